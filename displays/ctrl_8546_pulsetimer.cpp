@@ -1,0 +1,252 @@
+#include "ctrl_8546_pulsetimer.h"
+
+#include "common/alert.h"
+#include "common/controlchars.h"
+#include "common/files.h"
+#include "common/formbuilder.h"
+#include "common/ft245.h"
+#include "common/paths.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+
+#include <array>
+#include <utility>
+
+namespace {
+// A board that keeps sending after "x" must not hold Stop for ever: this
+// many reads (64 KB each) are taken in before the file closes.
+constexpr int StopReads = 64;
+} // namespace
+
+struct Ctrl_8546_pulsetimer::Ui : Controls {
+    QListWidget* list_fifos_list = nullptr;
+    std::array<QPushButton*, 5> cmmd{};
+    QCheckBox* recorder = nullptr;
+    QCheckBox* diag = nullptr;
+    QLineEdit* capturefile = nullptr;
+    QLineEdit* pulsetimer = nullptr;
+    QLineEdit* pulsecounter = nullptr;
+    QTimer* Timer1 = nullptr;
+};
+
+Ctrl_8546_pulsetimer::Ctrl_8546_pulsetimer()
+    : ToolWindow(QStringLiteral("Ctrl_8546_pulsetimer"), QSize(6480, 4080))
+{
+}
+
+Ctrl_8546_pulsetimer::~Ctrl_8546_pulsetimer() = default;
+
+Ctrl_8546_pulsetimer::Ui* Ctrl_8546_pulsetimer::ui() const
+{
+    return controls<Ui>();
+}
+
+void Ctrl_8546_pulsetimer::build(QWidget* form)
+{
+    form->setWindowTitle(QStringLiteral("8546 Pulse position timer"));
+    auto* u = makeControls<Ui>();
+
+    placeLabel(form, QStringLiteral("FIFO devices"), 120, 120, 2400, 255, QStringLiteral("Label_fifos"));
+    u->list_fifos_list = place<QListWidget>(form, QStringLiteral("list_fifos_list"), 120, 420, 6240, 1215);
+    on(u->list_fifos_list, &QListWidget::currentRowChanged, [this] { list_fifos_list_Click(); });
+
+    const char* captions[5] = {"Start", "Stop", "Dump Buffer", "500K Block", "500K Block"};
+    for (int i = 0; i < 5; ++i) {
+        auto* b = place<QPushButton>(form, arrayName(QStringLiteral("cmmd"), i), 120 + i * 1260, 1800, 1140, 375);
+        b->setText(QString::fromLatin1(captions[i]));
+        on(b, &QPushButton::clicked, [this, i] { cmmd_Click(i); });
+        u->cmmd[size_t(i)] = b;
+    }
+    u->cmmd[1]->setEnabled(false);
+
+    placeLabel(form, QStringLiteral("Interval (s)"), 120, 2385, 1200, 255, QStringLiteral("Label_interval"));
+    u->pulsetimer = place<QLineEdit>(form, QStringLiteral("pulsetimer"), 1380, 2340, 1800, 315);
+    setOutputBox(u->pulsetimer);
+    placeLabel(form, QStringLiteral("Count"), 3420, 2385, 720, 255, QStringLiteral("Label_count"));
+    u->pulsecounter = place<QLineEdit>(form, QStringLiteral("pulsecounter"), 4200, 2340, 1440, 315);
+    setOutputBox(u->pulsecounter);
+    u->diag = place<QCheckBox>(form, QStringLiteral("diag"), 5760, 2340, 660, 315);
+    u->diag->setText(QStringLiteral("Diag"));
+
+    u->recorder = place<QCheckBox>(form, QStringLiteral("recorder"), 120, 2880, 1080, 315);
+    u->recorder->setText(QStringLiteral("Record"));
+    u->capturefile = place<QLineEdit>(form, QStringLiteral("capturefile"), 1380, 2880, 4980, 315);
+    u->capturefile->setText(joinpath(worktemp(), QStringLiteral("Capture.csv")));
+
+    u->Timer1 = new QTimer(form);
+    u->Timer1->setObjectName(QStringLiteral("Timer1"));
+    u->Timer1->setInterval(1);
+    on(u->Timer1, &QTimer::timeout, [this] { Timer1_Timer(); });
+    u->Timer1->start();
+}
+
+void Ctrl_8546_pulsetimer::onLoad()
+{
+    initchars();
+    m_buffer.clear();
+    m_stamps.restart();
+    ui()->pulsetimer->setText(QStringLiteral("---"));
+    ui()->pulsecounter->setText(QStringLiteral("---"));
+    list_fifos();
+}
+
+void Ctrl_8546_pulsetimer::onUnload()
+{
+    ftclose();
+    closeCapture();
+}
+
+void Ctrl_8546_pulsetimer::list_fifos()
+{
+    QListWidget* list = ui()->list_fifos_list;
+    const int n = ftcount();
+    {
+        const QSignalBlocker quiet(list);
+        list->clear();
+        list->addItem(QStringLiteral("Select"));
+        for (int i = 0; i <= n; ++i) {
+            const QString d = ftlist(i);
+            if (d.isEmpty())
+                continue;
+            // The item keeps its device's index: an unreadable device
+            // leaves no item, and must not shift the choice onto the next.
+            auto* item = new QListWidgetItem(u'[' + QString::number(i).rightJustified(3) + QStringLiteral("] ") + d);
+            item->setData(Qt::UserRole, i);
+            list->addItem(item);
+        }
+    }
+    list->setCurrentRow(0);
+    list_fifos_list_Click();
+}
+
+void Ctrl_8546_pulsetimer::list_fifos_list_Click()
+{
+    ftclose();
+    QListWidgetItem* item = ui()->list_fifos_list->currentItem();
+    if (!item || ui()->list_fifos_list->currentRow() <= 0)
+        return;
+    ftopen(item->data(Qt::UserRole).toInt());
+    ftlatency(1);
+    ftusbparams(63448, 4096);
+    ftpurge();
+}
+
+void Ctrl_8546_pulsetimer::cmmd_Click(int index)
+{
+    switch (index) {
+    case 0: start(); return;
+    case 1: stop(); return;
+    case 2: m_buffer.clear(); return;
+    case 3:
+        m_buffer.clear();
+        ftwrite(QStringLiteral("!"));
+        return;
+    default: return; // the second "500K Block" has no action
+    }
+}
+
+void Ctrl_8546_pulsetimer::start()
+{
+    Ui* u = ui();
+    closeCapture();
+    if (u->recorder->isChecked() && !openCapture(u->capturefile->text()))
+        return;
+    u->cmmd[0]->setEnabled(false);
+    u->cmmd[1]->setEnabled(true);
+    u->recorder->setEnabled(false);
+    u->pulsetimer->setText(QStringLiteral("---"));
+    u->pulsecounter->setText(QStringLiteral("---"));
+    m_buffer.clear();
+    m_stamps.restart();
+    ftpurge();
+    ftwrite(QStringLiteral("T"));
+}
+
+void Ctrl_8546_pulsetimer::stop()
+{
+    Ui* u = ui();
+    u->cmmd[0]->setEnabled(true);
+    u->cmmd[1]->setEnabled(false);
+    u->recorder->setEnabled(true);
+    ftwrite(QStringLiteral("x"));
+    // Every pulse that came before the stop belongs in the file.
+    for (int i = 0; i < StopReads && isLoaded(); ++i) {
+        const QString got = ftread();
+        m_buffer += got;
+        if (got.isEmpty())
+            break;
+    }
+    if (isLoaded() && !u->diag->isChecked())
+        pulsetimer48();
+    closeCapture();
+}
+
+void Ctrl_8546_pulsetimer::Timer1_Timer()
+{
+    m_buffer += ftread();
+    if (ui()->diag->isChecked()) {
+        ui()->pulsetimer->setText(QString::number(m_buffer.size()));
+        return;
+    }
+    pulsetimer48();
+}
+
+void Ctrl_8546_pulsetimer::pulsetimer48()
+{
+    const qsizetype whole = m_buffer.size() - m_buffer.size() % pulseRecordBytes;
+    if (whole == 0)
+        return;
+    for (qsizetype at = 0; at < whole; at += pulseRecordBytes) {
+        m_stamps.advance(pulseCount(m_buffer, at));
+        if (m_capture)
+            writeCapture(m_stamps.csvLine());
+    }
+    m_buffer.remove(0, whole);
+    const PulseShown shown = m_stamps.shown();
+    ui()->pulsetimer->setText(shown.interval);
+    ui()->pulsecounter->setText(shown.count);
+    // Told once the buffer is consistent: the alert serves the event loop,
+    // and the poll goes on meanwhile.
+    if (!m_failedCapture.isEmpty()) {
+        const QString path = std::exchange(m_failedCapture, QString());
+        alertbox(QStringLiteral("Capture file error"),
+                 QStringLiteral("Cannot write the capture file ") + path + QStringLiteral("; recording stopped."), 0);
+    }
+}
+
+bool Ctrl_8546_pulsetimer::openCapture(const QString& path)
+{
+    // Only a regular file (or none yet) may be truncated: a FIFO would
+    // block the window and a device would take the pulses.
+    bool ok = !path.trimmed().isEmpty() && (!QFileInfo::exists(path) || isregularfile(path));
+    if (ok) {
+        auto file = std::make_unique<QFile>(path);
+        ok = file->open(QIODevice::WriteOnly | QIODevice::Truncate);
+        if (ok)
+            m_capture = std::move(file);
+    }
+    if (!ok)
+        alertbox(QStringLiteral("Capture file error"), QStringLiteral("Cannot create the capture file ") + path, 0);
+    return ok;
+}
+
+void Ctrl_8546_pulsetimer::writeCapture(const QString& line)
+{
+    const QByteArray bytes = (line + QStringLiteral("\r\n")).toLatin1();
+    if (m_capture->write(bytes) == bytes.size() && m_capture->flush())
+        return;
+    m_failedCapture = m_capture->fileName();
+    closeCapture();
+}
+
+void Ctrl_8546_pulsetimer::closeCapture()
+{
+    if (m_capture)
+        m_capture->close();
+    m_capture.reset();
+}
