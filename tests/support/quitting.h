@@ -8,6 +8,9 @@
 //   closeOrQuit(w, quit);            // the user closes the window, or quits
 //   QVERIFY(closedAndRecovered(w, quit));
 
+#include <QTimer>
+#include <functional>
+
 class ToolWindow;
 
 // Clears the quitting state, lets the application's exit request settle
@@ -20,3 +23,20 @@ void closeOrQuit(ToolWindow& w, bool quit);
 // Waits until the window has unloaded and what it left is deleted; after a
 // quit, stands the program up again. False when the window stayed loaded.
 bool closedAndRecovered(ToolWindow& w, bool quit, int timeoutMs = 5000);
+
+// Closes a window, or quits the program, in the middle of its work: the
+// first time the event loop is served while busy() holds.
+//
+//   EndMidway end(window, [] { return window.processing(); }, quit);
+//   ... start the work; it returns early ...
+//   QVERIFY(end.ended());        // also clears the quitting state
+class EndMidway {
+public:
+    EndMidway(ToolWindow& window, std::function<bool()> busy, bool quit);
+    // Whether the window was ended; the program no longer quits after it.
+    bool ended();
+
+private:
+    QTimer m_timer;
+    bool m_ended = false;
+};
