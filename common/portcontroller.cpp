@@ -1,4 +1,5 @@
 #include "portcontroller.h"
+#include "clock.h"
 #include "files.h"
 #include "verror.h"
 
@@ -16,6 +17,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -398,20 +400,52 @@ void PortController::open(const QString& name, const QString& settings)
     m_speed = s.baud;
     m_broken = false;
     m_ringOn = false;
-    connect(m_backend.get(), &PortBackend::readyRead, this, [this] {
-        if (!m_broken)
-            emit dataArrived();
-    });
+    connect(m_backend.get(), &PortBackend::readyRead, this, &PortController::take);
     connect(m_backend.get(), &PortBackend::broken, this, &PortController::onBroken);
     if (isSignalConnected(QMetaMethod::fromSignal(&PortController::ring)))
         m_ringPoll.start();
     emit openChanged(true);
 }
 
+void PortController::take()
+{
+    if (m_broken || !m_backend)
+        return;
+    const QByteArray bytes = m_backend->readAll();
+    if (bytes.isEmpty())
+        return;
+    m_in.push_back({QString::fromLatin1(bytes), currentClock().tickMs()});
+    // The window hears of it from the event loop, not from inside the
+    // device's signal: the device does not signal again until its signal
+    // returns, and a handler that waits (an alert left open) would leave
+    // what comes meanwhile unread, and unstamped, until it returned. A
+    // handler still running hears of it when it returns, as before.
+    if (m_deliveryPosted || m_delivering)
+        return;
+    m_deliveryPosted = true;
+    QMetaObject::invokeMethod(this, &PortController::deliver, Qt::QueuedConnection);
+}
+
+void PortController::deliver()
+{
+    m_deliveryPosted = false;
+    if (m_in.empty() || m_broken || !m_backend)
+        return;
+    m_delivering = true;
+    emit dataArrived();
+    m_delivering = false;
+    // What came while the handler ran and it did not read.
+    if (!m_in.empty() && !m_deliveryPosted && m_backend && !m_broken) {
+        m_deliveryPosted = true;
+        QMetaObject::invokeMethod(this, &PortController::deliver, Qt::QueuedConnection);
+    }
+}
+
 void PortController::close()
 {
     ++m_generation; // a failure not yet reported is the closer's now
     m_broken = false;
+    m_in.clear();
     m_ringPoll.stop();
     if (!m_backend)
         return;
@@ -465,9 +499,18 @@ bool PortController::flush(int msecs)
 
 QString PortController::read()
 {
+    QString text;
+    for (const Arrival& a : readArrivals())
+        text += a.text;
+    return text;
+}
+
+std::vector<PortController::Arrival> PortController::readArrivals()
+{
     if (!m_backend || m_broken)
-        return QString();
-    return QString::fromLatin1(m_backend->readAll());
+        return {};
+    take();
+    return std::exchange(m_in, {});
 }
 
 void PortController::setDtr(bool on)

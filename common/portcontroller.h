@@ -5,6 +5,7 @@
 //   rs232.open("ttyUSB0", "115200,n,8,1");   // throws VError when it cannot
 //   rs232.write("$0014\r");                   // Latin-1, one byte per char
 //   connect(&rs232, &PortController::dataArrived, ...);  // then read()
+//   (dataArrived comes from the event loop, never while a handler of it runs)
 //   QString got = rs232.read();               // everything since last read
 //   rs232.setDtr(true); bool c = rs232.cts(); // modem lines
 //   rs232.close();                            // silent when closed
@@ -32,6 +33,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 // A settings text "9600,n,8,1" taken apart. Parity: 'n', 'e', 'o', 'm', 's';
 // stop bits 1, 15 (one and a half) or 2.
@@ -107,6 +109,16 @@ public:
     bool flush(int msecs);
     // The text received since the previous read; possibly empty.
     QString read();
+    // A piece of received text and the clock tick (currentClock) at which
+    // it came from the device.
+    struct Arrival {
+        QString text;
+        qint64 ms = 0;
+    };
+    // The same text as read(), in the pieces it came in. The device is read
+    // as soon as it has data, also while a dataArrived handler waits, so a
+    // piece's tick is when it came, not when the window got round to it.
+    std::vector<Arrival> readArrivals();
 
     // Raise VError when the device fails the call; a device without modem
     // lines takes them silently.
@@ -162,6 +174,8 @@ protected:
 
 private:
     void onBroken(int number, const QString& description);
+    void take();
+    void deliver();
     void pollRing();
     int lineState();
     void setLine(int line, bool on);
@@ -176,4 +190,8 @@ private:
     int m_speed = 9600;
     QTimer m_ringPoll;
     quint64 m_generation = 0;
+    // Received and not yet read, oldest first.
+    std::vector<Arrival> m_in;
+    bool m_deliveryPosted = false;
+    bool m_delivering = false;
 };

@@ -37,6 +37,8 @@ void SerialController::load()
     portopen = 0;
     m_lost.clear();
     ReceiveBuffer.clear();
+    m_arrivals.clear();
+    m_received = 0;
     if (m_portselect)
         m_portselect->clear();
     PortList ports;
@@ -118,12 +120,39 @@ void SerialController::portError(const VError& e)
 
 QString SerialController::nextReply()
 {
-    return framer(m_start, m_end, ReceiveBuffer);
+    const QString frame = framer(m_start, m_end, ReceiveBuffer);
+    // The last character taken came with the first piece that reaches
+    // past everything taken before it.
+    const qint64 taken = m_received - ReceiveBuffer.size();
+    while (!m_arrivals.empty() && m_arrivals.front().first < taken)
+        m_arrivals.pop_front();
+    if (!m_arrivals.empty() && taken > 0)
+        m_replyMs = m_arrivals.front().second;
+    return frame;
+}
+
+QString SerialController::receive()
+{
+    QString text;
+    for (PortController::Arrival& a : rs232.readArrivals()) {
+        m_received += a.text.size();
+        m_arrivals.emplace_back(m_received, a.ms);
+        text += a.text;
+    }
+    return text;
+}
+
+void SerialController::forgetArrivals()
+{
+    // Pieces wholly taken from the buffer tell nothing more.
+    const qint64 taken = m_received - ReceiveBuffer.size();
+    while (!m_arrivals.empty() && m_arrivals.front().first <= taken)
+        m_arrivals.pop_front();
 }
 
 void SerialController::dataEvent()
 {
-    ReceiveBuffer += rs232.read();
+    ReceiveBuffer += receive();
     capReceiveBuffer(m_end, ReceiveBuffer);
     for (;;) {
         const qsizetype before = ReceiveBuffer.size();
@@ -134,7 +163,7 @@ void SerialController::dataEvent()
         // A process that sent and paused let data in meanwhile, but the port
         // does not report data again while this event runs: take it now,
         // or it would wait for the board's next reply.
-        const QString more = rs232.read();
+        const QString more = receive();
         ReceiveBuffer += more;
         // Nothing consumed and nothing new (a process that keeps what it
         // cannot use yet), or no complete reply left: wait for more data.
@@ -142,6 +171,7 @@ void SerialController::dataEvent()
             break;
     }
     capReceiveBuffer(m_end, ReceiveBuffer);
+    forgetArrivals();
 }
 
 void SerialController::portFailed(int number, const QString& description)

@@ -41,7 +41,9 @@
 
 #include <QPointer>
 #include <QString>
+#include <deque>
 #include <functional>
+#include <utility>
 
 class QComboBox;
 class ToolWindow;
@@ -80,6 +82,10 @@ public:
     void comwrite(const QString& text, int wait);
     // framer(start, end, ReceiveBuffer) with the marks set above.
     QString nextReply();
+    // The clock tick (currentClock) at which the reply nextReply() returned
+    // last came from the port (its last character): a window that judges a
+    // reply by its age must not count the time it spent before handling it.
+    qint64 replyArrivedMs() const { return m_replyMs; }
     // Back to the no-port state.
     void noPort();
     // A call on the open port failed (a write, a modem line it refused):
@@ -96,6 +102,8 @@ public:
 private:
     void portselectClick(int index);
     void dataEvent();
+    QString receive();
+    void forgetArrivals();
     void portFailed(int number, const QString& description);
 
     ToolWindow& m_owner;
@@ -108,4 +116,11 @@ private:
     std::function<bool(const QString&, const VError&)> m_reportOpenFailure;
     QPointer<QComboBox> m_portselect;
     QString m_lost;
+    // When the characters of ReceiveBuffer came: each piece as the stream
+    // position just past it (characters appended since load) and its tick.
+    // Windows take characters from the buffer's front only, so what has
+    // gone from it tells where the last reply ended.
+    std::deque<std::pair<qint64, qint64>> m_arrivals;
+    qint64 m_received = 0;
+    qint64 m_replyMs = 0;
 };

@@ -358,17 +358,21 @@ void Ctrl_8620_glimmerix::write(bool advance)
     // joins the queue. Nothing went out without a port: no answer is due.
     serial.comwrite(*command, 0);
     if (ui() && serial.portopen != 0) {
-        forgetUnanswered();
+        forgetUnanswered(currentClock().tickMs());
+        // A write again after "Wait" (the board dropped the first) stands in
+        // for the earlier one: left in line, that one would take the answer
+        // and leave this one waiting, the status on "Wait" for good.
+        std::erase_if(m_pending, [&](const PendingWrite& p) { return p.sameBoard(sent); });
         m_pending.push_back(std::move(sent));
     }
 }
 
-void Ctrl_8620_glimmerix::forgetUnanswered()
+void Ctrl_8620_glimmerix::forgetUnanswered(qint64 nowMs)
 {
     // Left in line, a write the board never answered would take the answer
     // to the next one, and that board would be recorded under its block.
-    const qint64 now = currentClock().tickMs();
-    while (!m_pending.empty() && now - m_pending.front().sentMs > answerWindowMs)
+    // Writes are sent in order, so the expired ones are the oldest.
+    while (!m_pending.empty() && nowMs - m_pending.front().sentMs > answerWindowMs)
         m_pending.pop_front();
 }
 
@@ -404,10 +408,14 @@ void Ctrl_8620_glimmerix::process(int what, const QString&)
 void Ctrl_8620_glimmerix::writeAnswer(const QString& frame)
 {
     Ui* u = ui();
-    forgetUnanswered();
+    // Judged by when the answer came from the port: an answer that came in
+    // time and waited behind an alert the operator was reading is in time.
+    const qint64 arrived = serial.replyArrivedMs();
+    forgetUnanswered(arrived);
     // An answer to no write still waited for names no board: nothing is
-    // recorded, advanced or dumped.
-    if (m_pending.empty())
+    // recorded, advanced or dumped. Nor does an answer that came before
+    // the oldest write still waited for was sent.
+    if (m_pending.empty() || m_pending.front().sentMs > arrived)
         return;
     const PendingWrite written = m_pending.front();
     m_pending.pop_front();

@@ -37,6 +37,13 @@ private:
         // "Write+": once the board confirms, the serial number advances.
         bool advance = false;
         qint64 sentMs = 0;
+        // The same block for the same record: whichever of the two the
+        // board answers, the board and its record line are the same.
+        bool sameBoard(const PendingWrite& o) const
+        {
+            return customer == o.customer && version == o.version && model == o.model && datestamp == o.datestamp
+                && serial == o.serial;
+        }
     };
     struct Ui;
     Ui* ui() const;
@@ -44,7 +51,7 @@ private:
     void dump();
     void write(bool advance);
     void writeAnswer(const QString& frame);
-    void forgetUnanswered();
+    void forgetUnanswered(qint64 nowMs);
     void recordBoard(const PendingWrite& written);
     void showGrid();
     void setSerial(const QString& text);

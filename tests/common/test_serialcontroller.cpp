@@ -7,6 +7,7 @@
 #include "support/testmain.h"
 
 #include "common/alert.h"
+#include "common/clock.h"
 #include "common/formbuilder.h"
 #include "common/framer.h"
 #include "common/numtext.h"
@@ -40,6 +41,7 @@ public:
     SerialController serial{*this, [] { return QStringLiteral("115200,n,8,1"); },
                             [this](int what, const QString& text) { process(what, text); }};
     QStringList replies;
+    QList<qint64> arrivals; // replyArrivedMs of each reply
     // Hundredths of a second process pauses after each reply, as a window
     // that answers a reply with a paced command does.
     int pauseAfterReply = 0;
@@ -65,6 +67,7 @@ protected:
     void onLoad() override
     {
         replies.clear();
+        arrivals.clear();
         serial.load();
     }
     void onUnload() override { serial.unload(); }
@@ -81,6 +84,7 @@ private:
         if (frame.isEmpty())
             return;
         replies << frame;
+        arrivals << serial.replyArrivedMs();
         if (pauseAfterReply)
             delay(pauseAfterReply);
     }
@@ -164,6 +168,34 @@ private Q_SLOTS:
         sim.send("!0001\r");
         QTimer::singleShot(50, &sim, [&] { sim.send("!0002\r"); });
         QTRY_COMPARE_WITH_TIMEOUT(w.replies, (QStringList{"0001", "0002"}), 1000);
+        w.pauseAfterReply = 0;
+    }
+
+    // A reply is stamped with the clock when its last piece came from the
+    // port, although it came while process paused and waited its turn.
+    void replyStampedWhenItCame()
+    {
+        ManualClock clock;
+        ClockOverride inForce(clock);
+        PtyPair pty;
+        BoardSimulator sim(pty);
+        auto& w = FormSlots::get<Demo_controller>();
+        w.load();
+        QVERIFY(w.choose(pty.path()));
+        w.pauseAfterReply = 30;
+        // Both moves of the clock fall in the pause after the first reply.
+        QTimer::singleShot(50, &sim, [&] {
+            clock.advance(1000);
+            sim.send("02\r");
+        });
+        QTimer::singleShot(200, &sim, [&] {
+            QCOMPARE(w.replies.size(), 1);
+            clock.advance(1000);
+        });
+        sim.send("!0001\r!00");
+        QTRY_COMPARE_WITH_TIMEOUT(w.replies, (QStringList{"0001", "0002"}), 2000);
+        QCOMPARE(clock.tickMs(), 2000);
+        QCOMPARE(w.arrivals, (QList<qint64>{0, 1000}));
         w.pauseAfterReply = 0;
     }
 

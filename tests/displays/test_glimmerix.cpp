@@ -102,6 +102,16 @@ struct Bench : BenchClock, ControllerBench<Ctrl_8620_glimmerix, GlimmerixBoard> 
     }
     void setSerial(const QString& s) const { edit("serialnumber")->setText(s); }
     QByteArray record() const { return readFile(Ctrl_8620_glimmerix::recordPath()); }
+    // Writes a board that does not answer (it is silent) with this serial
+    // number and customer, and waits until the board has the command.
+    void unansweredWrite(int button, int serial, const QString& customer)
+    {
+        setSerial(eightDigits(QString::number(serial)));
+        edit("customer")->setText(customer);
+        const int before = sim.commands().size();
+        click(button);
+        QTRY_COMPARE(sim.commands().size(), before + 1);
+    }
     // Runs a write and waits for the board's answer and the dump after it.
     void confirmedWrite(int button)
     {
@@ -515,20 +525,118 @@ private Q_SLOTS:
     {
         Bench b;
         b.sim.setSilent(true);
-        b.setSerial("00000007");
-        b.edit("customer")->setText("Acme");
-        b.click(2);
-        QTRY_COMPARE(b.sim.commands().size(), 1);
+        b.unansweredWrite(2, 7, "Acme");
         b.clock.advance(2500);
-        b.setSerial("00000008");
-        b.edit("customer")->setText("Bolt");
-        b.click(2);
-        QTRY_COMPARE(b.sim.commands().size(), 2);
+        b.unansweredWrite(2, 8, "Bolt");
         b.clock.advance(1500);
         b.sim.sendRaw("!0012a\r");
         QTRY_COMPARE(b.text("rstat"), QStringLiteral("OK"));
         QCOMPARE(b.record(), QByteArray("Customer,Version,Model#,Date,SerialNumber\r\n"
                                         "Bolt,,GX-100,2008/01/01,00000008\r\n"));
+    }
+
+    // Two writes the board never answers are both given up: an answer
+    // that comes after both expired names neither board.
+    void twoUnansweredWritesThenAStrayAnswer()
+    {
+        Bench b;
+        b.sim.setSilent(true);
+        b.unansweredWrite(5, 7, "Acme");
+        b.unansweredWrite(5, 8, "Bolt");
+        b.clock.advance(2500);
+        b.sim.setSilent(false);
+        b.sim.clearRecord();
+        b.sim.sendRaw("!0012a\r");
+        b.click(1); // a dump, answered after the stray answer was handled
+        QTRY_VERIFY(b.eeread().contains("30:"));
+        QCOMPARE(b.sim.commands(), QStringList{"$0011"});
+        QCOMPARE(b.text("rstat"), QStringLiteral("Wait"));
+        QCOMPARE(b.text("serialnumber"), QStringLiteral("00000008"));
+        QVERIFY(!QFile::exists(Ctrl_8620_glimmerix::recordPath()));
+    }
+
+    // The first write is given up 2 s after it was sent; an answer at
+    // 2.5 s, 1.5 s after the second write, is the second write's.
+    void answerAfterTheFirstWriteExpiredIsTheSecondOne()
+    {
+        Bench b;
+        b.sim.setSilent(true);
+        b.unansweredWrite(5, 7, "Acme");
+        b.clock.advance(1000);
+        b.unansweredWrite(5, 8, "Bolt");
+        b.clock.advance(1500);
+        b.sim.clearRecord();
+        b.sim.sendRaw("!0012a\r");
+        QTRY_COMPARE(b.text("rstat"), QStringLiteral("OK"));
+        QTRY_COMPARE(b.sim.commands(), QStringList{"$0011"});
+        QCOMPARE(b.record(), QByteArray("Customer,Version,Model#,Date,SerialNumber\r\n"
+                                        "Bolt,,GX-100,2008/01/01,00000008\r\n"));
+        QCOMPARE(b.text("serialnumber"), QStringLiteral("00000009"));
+    }
+
+    // Told "Wait", the operator writes the same board again: the retry
+    // stands in for the dropped write, so the board's answer ends the wait
+    // with one record line, one advance and the dump.
+    void writeAgainAfterWait()
+    {
+        Bench b;
+        b.sim.setSilent(true);
+        b.unansweredWrite(5, 11, "Acme");
+        QCOMPARE(b.text("rstat"), QStringLiteral("Wait"));
+        b.clock.advance(1000);
+        b.sim.setSilent(false);
+        b.sim.clearRecord();
+        b.click(5);
+        QTRY_COMPARE(b.text("rstat"), QStringLiteral("OK"));
+        QTRY_COMPARE(b.sim.commands().size(), 2);
+        QCOMPARE(b.sim.commands().last(), QStringLiteral("$0011"));
+        QTRY_VERIFY(b.text("rvmblock").startsWith("2008/01/01 00000011"));
+        b.clock.advance(3000);
+        QTest::qWait(50);
+        QCOMPARE(b.record(), QByteArray("Customer,Version,Model#,Date,SerialNumber\r\n"
+                                        "Acme,,GX-100,2008/01/01,00000011\r\n"));
+        QCOMPARE(b.text("serialnumber"), QStringLiteral("00000012"));
+        QCOMPARE(b.text("rstat"), QStringLiteral("OK"));
+    }
+
+    // Both writes answered in time while the operator reads the record
+    // error of the first for 3 s: the second answer counts from when it
+    // came, not from when the alert let it be handled.
+    void answersInTimeWhileAnAlertIsRead_data()
+    {
+        QTest::addColumn<bool>("duringAlert");
+        QTest::newRow("both answers at once") << false;
+        QTest::newRow("second answer while the alert is open") << true;
+    }
+    void answersInTimeWhileAnAlertIsRead()
+    {
+        QFETCH(bool, duringAlert);
+        Bench b;
+        QVERIFY(QDir().mkpath(Ctrl_8620_glimmerix::recordPath()));
+        b.sim.setSilent(true);
+        b.unansweredWrite(5, 7, "Acme");
+        b.unansweredWrite(5, 8, "Bolt");
+        b.sim.setSilent(false);
+        b.sim.clearRecord();
+        AlertSink sink;
+        sink.whileOpen = [&] {
+            if (sink.titles.size() != 1)
+                return;
+            if (duringAlert) {
+                b.sim.sendRaw("!0012a\r");
+                QTest::qWait(200); // the port has it long before the alert closes
+            }
+            b.clock.advance(3000);
+        };
+        b.sim.sendRaw(duringAlert ? "!0012a\r" : "!0012a\r!0012a\r");
+        QTRY_COMPARE(sink.titles.size(), 2);
+        QCOMPARE(sink.titles,
+                 QStringList({"Shipped boards record error", "Shipped boards record error"}));
+        QVERIFY(sink.texts[0].contains("Acme,,GX-100,2008/01/01,00000007"));
+        QVERIFY(sink.texts[1].contains("Bolt,,GX-100,2008/01/01,00000008"));
+        QTRY_COMPARE(b.text("rstat"), QStringLiteral("OK"));
+        QTRY_COMPARE(b.sim.commands(), QStringList{"$0011"});
+        QCOMPARE(b.text("serialnumber"), QStringLiteral("00000009"));
     }
 
     // Writes pressed while the board is busy are answered later, one answer
@@ -548,12 +656,8 @@ private Q_SLOTS:
         const int n = int(answers.size());
         Bench b;
         b.sim.setSilent(true);
-        for (int i = 0; i < n; ++i) {
-            b.setSerial(eightDigits(QString::number(7 + i)));
-            b.edit("customer")->setText(customers[i]);
-            b.click(2);
-            QTRY_COMPARE(b.sim.commands().size(), i + 1);
-        }
+        for (int i = 0; i < n; ++i)
+            b.unansweredWrite(2, 7 + i, customers[i]);
         QCOMPARE(b.text("rstat"), QStringLiteral("Wait"));
         b.sim.setSilent(false);
         b.sim.clearRecord();

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextEdit>
 #include <QTimer>
 #include <QWidget>
@@ -34,6 +35,12 @@ void AlertSink::poll()
             said << le->text();
     }
     texts << said.join(QLatin1Char('\n'));
+    if (whileOpen) {
+        const QPointer<QWidget> open(modal);
+        whileOpen();
+        if (!open || QApplication::activeModalWidget() != open)
+            return;
+    }
     if (auto* b = modal->findChild<QAbstractButton*>(QStringLiteral("Command1_0")))
         b->click();
     else

@@ -2,6 +2,8 @@
 #include <QObject>
 #include <QStringList>
 
+#include <functional>
+
 class QTimer;
 
 // Answers every modal alert with its OK button and remembers its title and
@@ -12,6 +14,10 @@ public:
     AlertSink();
     QStringList titles;
     QStringList texts; // the texts of each alert, joined by line ends
+    // Runs while each alert is still open, after its texts were kept and
+    // before it is answered: an operator reading it, the clock moving on,
+    // a board sending meanwhile.
+    std::function<void()> whileOpen;
 
 private:
     void poll();
