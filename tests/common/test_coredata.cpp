@@ -1,6 +1,6 @@
 #include "support/modal.h"
 #include "support/oddfiles.h"
-#include "support/paceratio.h"
+#include "support/costgrowth.h"
 #include "support/tempfolders.h"
 #include "support/testmain.h"
 
@@ -9,7 +9,7 @@
 #include "common/paths.h"
 
 #include <QFile>
-#include <QFont>
+#include <QLocale>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -182,37 +182,28 @@ private Q_SLOTS:
         QCOMPARE(t.record(t.count()).key, QStringLiteral("C033000 x m"));
     }
 
-    // Twice the rows cost about twice as much to read, sort and list (a
-    // little more for the sort), not four times: against a gauge fed in
-    // turns with the reading, so a busy machine does not count.
+    // Eight times the rows cost about eight times as much to read, sort and
+    // list (a little more for the sort), not sixty-four.
     void costGrowsWithTheRows()
     {
 #ifdef __SANITIZE_ADDRESS__
-        // There checked memory makes twice the rows cost over three times
-        // as much with sound code: the ratio tells nothing.
+        // The checked build holds freed memory back and takes fresh pages
+        // for every allocation, whose cost swings with the machine's load.
         QSKIP("costs are compared in the normal build");
 #endif
-        auto file = [&](int n) {
+        auto size = [&](int n) {
             QByteArray bytes;
             for (int i = n; i > 0; --i)
                 bytes += "C" + QByteArray::number(i).rightJustified(6, '0') + " x 1 2 3 4 5 6 7 8 9 10 11 m No r\r\n";
-            return fixture(QStringLiteral("cores%1.cdt").arg(n), bytes);
+            const QString path = fixture(QStringLiteral("cores%1.cdt").arg(n), bytes);
+            return CostGrowth::Size{QLocale(QLocale::English).toString(n) + QStringLiteral(" rows"), [path, n] {
+                                        CoreTable t(path);
+                                        return t.answer(0).count(kSep) == n + 1 && t.count() == n;
+                                    }};
         };
-        PaceGauge gauge(nullptr, QFont());
-        auto reading = [&](const QString& path, int rows) {
-            return [path, rows](int) {
-                CoreTable t(path);
-                t.answer(0);
-                QCOMPARE(t.count(), rows);
-            };
-        };
-        const double half = gauge.ratio(reading(file(16000), 16000), 500, 100);
-        const double whole = gauge.ratio(reading(file(32000), 32000), 500, 100);
-        const double growth = whole / half;
-        QVERIFY2(growth <= 3, qPrintable(QStringLiteral("32,000 rows cost %1 times 16,000 (%2 ms against %3 ms of gauge)")
-                                             .arg(growth)
-                                             .arg(gauge.workMs())
-                                             .arg(gauge.gaugeMs())));
+        const CostGrowth g = CostGrowth::measure({size(500), size(4000), size(32000)}, 24);
+        QVERIFY2(g.ok, qPrintable(g.report));
+        qInfo("%s", qPrintable(g.report));
     }
 
     // The shipped data file reads whole and every core has its sixteen fields

@@ -1,4 +1,4 @@
-#include "support/paceratio.h"
+#include "support/costgrowth.h"
 #include "support/tempfolders.h"
 #include "support/testmain.h"
 
@@ -11,7 +11,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QFont>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -178,35 +177,30 @@ private Q_SLOTS:
     }
 
     // One line far longer than a block costs in proportion to its length:
-    // read in 4 KiB blocks, a line eight times as long costs about eight
-    // times as much, not sixty-four. Against a gauge fed in turns with the
-    // reading, so a busy machine does not count.
+    // read in 1 KiB blocks, a line eight times as long costs about eight
+    // times as much, not sixty-four.
     void longLineCostsItsLength()
     {
+#ifdef __SANITIZE_ADDRESS__
+        // The checked build holds freed memory back and takes fresh pages
+        // for every allocation, whose cost swings with the machine's load.
+        QSKIP("costs are compared in the normal build");
+#endif
         QTemporaryDir dir;
-        auto file = [&](qsizetype bytes) {
-            return writeFile(dir.filePath(QStringLiteral("line%1.txt").arg(bytes)), QByteArray(bytes, 'x') + "\r\nend\r\n");
+        auto size = [&](qsizetype kib) {
+            const qsizetype bytes = kib * 1024;
+            const QString path = writeFile(dir.filePath(QStringLiteral("line%1.txt").arg(kib)),
+                                           QByteArray(bytes, 'x') + "\r\nend\r\n");
+            return CostGrowth::Size{QStringLiteral("a line of %1 KiB").arg(kib), [path, bytes] {
+                                        TextLineReader in(path, 64 * 1024 * 1024, 1024);
+                                        QString line, end;
+                                        return in.next(line) && line.size() == bytes && in.next(end) &&
+                                               end == QStringLiteral("end");
+                                    }};
         };
-        PaceGauge gauge(nullptr, QFont());
-        auto reading = [](const QString& path, qsizetype bytes) {
-            return [path, bytes](int) {
-                TextLineReader in(path, 64 * 1024 * 1024, 4096);
-                QString line;
-                QVERIFY(in.next(line));
-                QCOMPARE(line.size(), bytes);
-                QVERIFY(in.next(line));
-                QCOMPARE(line, QStringLiteral("end"));
-            };
-        };
-        constexpr qsizetype small = 512 * 1024, large = 8 * small;
-        const double shortLine = gauge.ratio(reading(file(small), small), 500, 100);
-        const double longLine = gauge.ratio(reading(file(large), large), 500, 100);
-        const double growth = longLine / shortLine / 8;
-        QVERIFY2(growth <= 2, qPrintable(QStringLiteral("a line 8 times as long cost %1 times as much per byte "
-                                                        "(%2 ms against %3 ms of gauge)")
-                                             .arg(growth)
-                                             .arg(gauge.workMs())
-                                             .arg(gauge.gaugeMs())));
+        const CostGrowth g = CostGrowth::measure({size(64), size(512), size(4096)}, 24);
+        QVERIFY2(g.ok, qPrintable(g.report));
+        qInfo("%s", qPrintable(g.report));
     }
 };
 
