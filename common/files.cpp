@@ -12,6 +12,7 @@
 #include <QSaveFile>
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <fcntl.h>
@@ -288,13 +289,19 @@ namespace {
 // Written this many bytes at a time when the event loop is served between.
 constexpr qsizetype kWritePart = 1024 * 1024;
 
-// The newest write begun on each file (by absolute path). A write that
-// serves the event loop looks after each slice: once a newer write of the
-// same file has begun, it gives way and the newer bytes stand.
-std::map<QString, quint64>& newestWrite()
+// The writes of each file (by absolute path) still under way, and the
+// newest one that completed. A write that serves the event loop looks
+// after each slice: once a newer write of the same file has completed, it
+// gives way and the newer bytes stand. A newer write that was abandoned or
+// failed changed nothing, so the older one goes on.
+struct FileWrites {
+    int underway = 0;
+    quint64 newestDone = 0;
+};
+std::map<QString, FileWrites>& fileWrites()
 {
-    static std::map<QString, quint64> newest;
-    return newest;
+    static std::map<QString, FileWrites> writes;
+    return writes;
 }
 
 // A read-only mark cleared so that the file can be replaced; put back
@@ -344,16 +351,14 @@ bool writeWhole(const QString& path, const QByteArray& given, TimeSlicer* slicer
     static quint64 writes = 0;
     const QString key = fi.absoluteFilePath();
     const quint64 mine = ++writes;
-    newestWrite()[key] = mine;
-    // A newer write of this file has begun (and may have ended already).
-    const auto superseded = [&] {
-        const auto it = newestWrite().find(key);
-        return it == newestWrite().end() || it->second != mine;
-    };
+    // Entries of a map stay where they are while others come and go.
+    FileWrites& ofFile = fileWrites()[key];
+    ++ofFile.underway;
+    // Once no write of the file is under way, none needs to know of the
+    // ones that completed.
     const auto forget = qScopeGuard([&] {
-        auto it = newestWrite().find(key);
-        if (it != newestWrite().end() && it->second == mine)
-            newestWrite().erase(it);
+        if (--ofFile.underway == 0)
+            fileWrites().erase(key);
     });
     // The read-only mark is cleared first, as the attributes are set to
     // normal before writing (QSaveFile refuses a file it may not write, and
@@ -367,6 +372,18 @@ bool writeWhole(const QString& path, const QByteArray& given, TimeSlicer* slicer
             cannotSave(path, verr::PermissionDenied, QStringLiteral("this user may not write in its folder"));
         cannotSave(path, verr::PermissionDenied, f.errorString());
     }
+    // Another window's save can complete only while the event loop is
+    // served, between this one's parts.
+    const auto giveWayToNewer = [&] {
+        if (ofFile.newestDone < mine)
+            return;
+        f.cancelWriting();
+        // The window is still there and its user believes the file saved:
+        // say so, and which contents the file holds instead.
+        cannotSave(path, verr::PathFileAccess,
+                   QStringLiteral("a newer save of the file was completed while this one was being written. "
+                                  "The file holds that newer save's contents; this window's were not written"));
+    };
     // A full disk can take part of the data and report no error; only the
     // size of what reached it tells. The old file stays until all of it did.
     bool whole = true;
@@ -377,23 +394,19 @@ bool writeWhole(const QString& path, const QByteArray& given, TimeSlicer* slicer
             f.cancelWriting();
             return false;
         }
-        if (whole && slicer && superseded()) {
-            f.cancelWriting();
-            // The window is still there and its user believes the file
-            // saved: say so, and which contents the file holds instead.
-            cannotSave(path, verr::PathFileAccess,
-                       QStringLiteral("a newer save of the file began while this one was being written. The "
-                                      "file holds that newer save's contents; this window's were not written"));
-        }
+        if (whole)
+            giveWayToNewer();
     }
     if (!whole || !f.flush() || f.size() != bytes.size()) {
         const QString err = f.error() != QFileDevice::NoError ? f.errorString() : QStringLiteral("the disk took only part of it");
         f.cancelWriting();
         cannotSave(path, verr::DeviceIO, QStringLiteral("writing failed (") + err + u')');
     }
+    giveWayToNewer();
     if (!f.commit())
         cannotSave(path, verr::DeviceIO, QStringLiteral("writing failed (") + f.errorString() + u')');
     mark.committed();
+    ofFile.newestDone = std::max(ofFile.newestDone, mine);
     return true;
 }
 } // namespace

@@ -46,8 +46,9 @@ void writefile(const QString& path, const QByteArray& bytes);
 // the caller's slicer. The bytes are taken as they are at the call. False
 // when the wait was aborted (the window closed, the program quitting): the
 // old file is then left as it was, read-only mark included. A newer save of
-// the same file begun meanwhile wins: its bytes stand, and this one raises
-// VError naming the file and saying so.
+// the same file completed meanwhile wins: its bytes stand, and this one
+// raises VError naming the file and saying so. A newer save abandoned or
+// failed meanwhile leaves this one to go on and be written.
 class TimeSlicer;
 bool writefileServing(const QString& path, const QByteArray& bytes, TimeSlicer& slicer);
 

@@ -1,8 +1,9 @@
 // A large file written while the event loop is served: what the file holds
 // and its read-only mark when the save is cancelled, when the caller's
 // bytes change meanwhile, and when a second save of the same file begins
-// before the first has ended.
+// before the first has ended and completes, is abandoned or fails.
 
+#include "support/filesizelimit.h"
 #include "support/tempfolders.h"
 #include "support/testmain.h"
 
@@ -84,48 +85,79 @@ private Q_SLOTS:
     }
 
     // A second save of the file begun while the first serves the event
-    // loop wins: the file holds the newer bytes, and the older save, which
-    // did not write them, raises an error that says so. A read-only mark the
-    // older save cleared does not come back over the newer file.
-    void newerSaveWins_data()
+    // loop: one that completes wins, the file holds its bytes, and the older
+    // save, which did not write its own, raises an error that says so (a
+    // read-only mark the older save cleared does not come back over the
+    // newer file). One that is abandoned (its window closed) or fails
+    // changes nothing, so the older save goes on and its bytes stand.
+    void newerSave_data()
     {
-        QTest::addColumn<bool>("serving");
+        QTest::addColumn<QString>("newer");
         QTest::addColumn<bool>("locked");
-        QTest::newRow("serving") << true << false;
-        QTest::newRow("plain") << false << false;
-        QTest::newRow("serving, read-only") << true << true;
+        QTest::newRow("completed, serving") << "serving" << false;
+        QTest::newRow("completed, plain") << "plain" << false;
+        QTest::newRow("completed, serving, read-only") << "serving" << true;
+        QTest::newRow("abandoned") << "abandoned" << false;
+        QTest::newRow("abandoned, read-only") << "abandoned" << true;
+        QTest::newRow("failed") << "failed" << false;
     }
-    void newerSaveWins()
+    void newerSave()
     {
-        QFETCH(bool, serving);
+        QFETCH(QString, newer);
         QFETCH(bool, locked);
         TempFolders t;
         const QString p = t.workFile("twice.bin");
         put(p, "old");
         if (locked)
             QVERIFY(QFile::setPermissions(p, readOnly));
-        TimeSlicer always(0);
-        int newer = -1;
+        int newerWritten = -1;
+        QString newerSaid;
         QTimer::singleShot(0, [&] {
-            if (serving) {
-                TimeSlicer inner(0);
-                newer = writefileServing(p, bigBytes('2'), inner);
-            } else {
-                writefile(p, bigBytes('2'));
-                newer = 1;
+            TimeSlicer inner(0);
+            try {
+                if (newer == "serving") {
+                    newerWritten = writefileServing(p, bigBytes('2'), inner);
+                } else if (newer == "plain") {
+                    writefile(p, bigBytes('2'));
+                    newerWritten = 1;
+                } else if (newer == "abandoned") {
+                    // Its window closed at its first turn of the event loop.
+                    QTimer::singleShot(0, [] { setQuitting(true); });
+                    newerWritten = writefileServing(p, bigBytes('2'), inner);
+                    setQuitting(false);
+                } else {
+                    // The disk takes only the first part of it.
+                    const FileSizeLimit limit(1024 * 1024);
+                    newerWritten = writefileServing(p, bigBytes('2'), inner);
+                }
+            } catch (const VError& e) {
+                newerWritten = 0;
+                newerSaid = e.description();
             }
         });
+        TimeSlicer always(0);
         QString said;
+        bool written = false;
         try {
-            writefileServing(p, bigBytes('1'), always);
+            written = writefileServing(p, bigBytes('1'), always);
         } catch (const VError& e) {
             said = e.description();
         }
-        QCOMPARE(newer, 1);
-        QVERIFY2(said.contains(p) && said.contains("newer save"), qPrintable(said));
-        QVERIFY(contents(p) == bigBytes('2'));
-        QVERIFY(QFile::permissions(p) & QFileDevice::WriteOwner);
         QCOMPARE(QDir(t.work()).entryList(QDir::Files), QStringList{"twice.bin"});
+        if (newer == "serving" || newer == "plain") {
+            QCOMPARE(newerWritten, 1);
+            QVERIFY2(said.contains(p) && said.contains("newer save") && said.contains("completed"), qPrintable(said));
+            QVERIFY(contents(p) == bigBytes('2'));
+            QVERIFY(QFile::permissions(p) & QFileDevice::WriteOwner);
+            return;
+        }
+        QCOMPARE(newerWritten, 0);
+        if (newer == "failed")
+            QVERIFY2(newerSaid.contains(p) && newerSaid.contains("writing failed"), qPrintable(newerSaid));
+        QVERIFY2(said.isEmpty(), qPrintable(said));
+        QVERIFY(written);
+        QVERIFY(contents(p) == bigBytes('1'));
+        QVERIFY(QFile::permissions(p) & QFileDevice::WriteOwner);
     }
 };
 
