@@ -26,6 +26,10 @@ TermView::TermView(QWidget* parent) : QAbstractScrollArea(parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     viewport()->setCursor(Qt::IBeamCursor);
+    // Typed characters go to the port, composed ones too: open to the input
+    // method, the platform keeps a dead key or compose sequence for the
+    // view and hands over the letter it makes, as it does for a text box.
+    setAttribute(Qt::WA_InputMethodEnabled);
     m_tail = termrules::displayTail(QStringView());
     m_columns = columns();
 }

@@ -255,6 +255,26 @@ private Q_SLOTS:
         QCOMPARE(t.display(0), DEL);
     }
 
+    // A letter composed with a dead key or a compose key reaches the port
+    // as the one character typed: the display is open to the input method,
+    // so the platform keeps the dead key for it, and the letter sends the
+    // byte the key that types it sends. A dead key alone sends nothing.
+    void composedLetters()
+    {
+        PtyPair pty;
+        BoardSimulator sim(pty);
+        Term t;
+        QVERIFY(t.choose(0, pty.path()));
+        giveFocus(t.terminal(0));
+        QVERIFY(takesInputMethodText(t.terminal(0)));
+        QTest::sendKeyEvent(QTest::Click, t.terminal(0), Qt::Key_Dead_Circumflex, QString(), Qt::NoModifier);
+        commitInputText(t.terminal(0), QStringLiteral("^"), QStringLiteral("\u00EA"));
+        commitInputText(t.terminal(0), QStringLiteral("\u00B4"), QStringLiteral("\u00E9"));
+        QTest::sendKeyEvent(QTest::Click, t.terminal(0), Qt::Key_Eacute, QStringLiteral("\u00E9"), Qt::NoModifier);
+        QTRY_COMPARE(sim.received(), QByteArray("\xEA\xE9\xE9"));
+        QCOMPARE(t.display(0), "[EA][E9][E9]" + DEL);
+    }
+
     // What the hex display shows, copied into the hex command line, sends
     // the same bytes again.
     void hexDisplayCopiedBack()
