@@ -390,6 +390,17 @@ void insertChar(QObject* target, QChar c)
     else if (auto* pe = qobject_cast<QPlainTextEdit*>(target))
         pe->insertPlainText(QString(c));
 }
+// Whether a text control has text selected.
+bool hasSelectedText(QObject* target)
+{
+    if (auto* le = qobject_cast<QLineEdit*>(target))
+        return le->hasSelectedText();
+    if (auto* te = qobject_cast<QTextEdit*>(target))
+        return te->textCursor().hasSelection();
+    if (auto* pe = qobject_cast<QPlainTextEdit*>(target))
+        return pe->textCursor().hasSelection();
+    return false;
+}
 } // namespace
 
 bool ToolWindow::filterInputText(QObject* watched, QInputMethodEvent* event)
@@ -405,18 +416,33 @@ bool ToolWindow::filterInputText(QObject* watched, QInputMethodEvent* event)
     auto it = m_hooks->keyPress.find(inPopup ? popup->second : watched);
     if (it == m_hooks->keyPress.end() || m_hooks->forwardingInputText)
         return false;
-    if (event->commitString().isEmpty() && event->replacementLength() == 0)
-        return false; // text still being composed is not the box's yet
+    // A box shows composing text in place of its selection, and the
+    // selection is gone for good even when the filter then refuses what
+    // was composed: composing text waits until the box has no selection.
+    const auto showsComposing = [&] { return event->preeditString().isEmpty() || !hasSelectedText(watched); };
     const QString committed = event->commitString();
+    if (committed.isEmpty() && event->replacementLength() == 0)
+        return !showsComposing(); // text still being composed is not the box's yet
     auto handOn = [&](QInputMethodEvent& e) {
         m_hooks->forwardingInputText = true;
         QCoreApplication::sendEvent(watched, &e);
         m_hooks->forwardingInputText = false;
     };
-    // The composing text ends; the surrounding text the method would
-    // replace stays, as no filter judged its removal.
-    QInputMethodEvent composing(event->preeditString(), event->attributes());
-    handOn(composing);
+    // The text the method replaces goes only when something takes its
+    // place (or the method only removes text): where the filter refuses
+    // every character, the box stays as it was.
+    bool replaced = event->replacementLength() == 0;
+    bool handedOn = false;
+    auto replace = [&] {
+        if (replaced)
+            return;
+        replaced = handedOn = true;
+        QInputMethodEvent removal;
+        removal.setCommitString(QString(), event->replacementStart(), event->replacementLength());
+        handOn(removal);
+    };
+    if (committed.isEmpty())
+        replace();
     const auto handler = it->second;
     for (const char32_t c : committed.toUcs4()) {
         const int code = int(c);
@@ -426,12 +452,25 @@ bool ToolWindow::filterInputText(QObject* watched, QInputMethodEvent* event)
             return true;
         if (result < 32 || (inPopup && result != code))
             continue; // dropped, or a control key a text has no place for
+        replace();
+        if (!m_form)
+            return true;
         QInputMethodEvent one;
         const char32_t kept = char32_t(result);
         one.setCommitString(QString::fromUcs4(&kept, 1));
         handOn(one);
+        handedOn = true;
         if (!m_form)
             return true;
+    }
+    // The composing text that follows what was committed (none ends it).
+    // Where nothing was handed on, the method's cursor and selection marks
+    // do not move the box's selection either.
+    if (showsComposing()) {
+        QInputMethodEvent composing(event->preeditString(), handedOn || !event->preeditString().isEmpty()
+                                                                ? event->attributes()
+                                                                : QList<QInputMethodEvent::Attribute>());
+        handOn(composing);
     }
     return true;
 }
