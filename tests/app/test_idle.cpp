@@ -1,9 +1,9 @@
 // With every window open and nothing to do (no port, no device, no mode
 // running), the program sleeps: nothing wakes the event loop but the timers
-// a window needs while idle and the test runner's watchdog. What is judged
-// is what wakes the loop, counted, not the share of a core it costs: a
-// redraw timer that never rests costs little on a quiet machine and shows
-// just the same.
+// a window needs while idle, the test runner's watchdog and Qt's caches
+// trimming themselves. What is judged is what wakes the loop, counted, not
+// the share of a core it costs: a redraw timer that never rests costs little
+// on a quiet machine and shows just the same.
 
 #include "support/modal.h"
 #include "support/testmain.h"
@@ -25,6 +25,9 @@
 #include <QTimerEvent>
 
 #include <cmath>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <typeinfo>
 #include <memory>
 #include <vector>
 
@@ -54,7 +57,16 @@ public:
         QString window;
         for (QObject* p = o; p && window.isEmpty(); p = p->parent())
             window = m_owner.value(p);
-        const QString own = o->objectName().isEmpty() ? QString::fromLatin1(o->metaObject()->className()) : o->objectName();
+        QString own = o->objectName().isEmpty() ? QString::fromLatin1(o->metaObject()->className()) : o->objectName();
+        // A class of Qt's own without a meta-object of its own is known by
+        // its type.
+        if (own == QLatin1String("QObject")) {
+            int status = 0;
+            char* type = abi::__cxa_demangle(typeid(*o).name(), nullptr, nullptr, &status);
+            if (status == 0 && type)
+                own = QString::fromLatin1(type);
+            std::free(type);
+        }
         return {window, own};
     }
 
@@ -72,6 +84,14 @@ int intervalOf(QObject* o, int timerId)
 
 // The timers allowed to run while the program idles.
 const QString kWatchdog = QStringLiteral("testRunnerWatchdog");
+// Qt trims its font cache every 10 s, and its pixmap cache every 30 s, for
+// a while after much was drawn (every window opened at once, and the tests
+// before this one): at most once a period each.
+bool isQtCacheTrim(const TimerName& t, int count, double seconds)
+{
+    const double period = t.name == QLatin1String("QFontCache") ? 10 : t.name == QLatin1String("QPMCache") ? 30 : 0;
+    return period > 0 && count <= int(std::ceil(seconds / period));
+}
 bool isRtcClock(const TimerName& t)
 {
     // The real-time-clock tester shows the PC's second as it changes.
@@ -224,8 +244,9 @@ private Q_SLOTS:
             const TimerName n = c->names.value(it.key());
             // A clock that follows the second ticks once as each second
             // begins, late on a busy machine but never more often.
-            const bool allowed = n.window.isEmpty() ? n.name == kWatchdog
-                                                    : isRtcClock(n) && it->count <= int(std::ceil(seconds)) + 2;
+            const bool allowed = n.window.isEmpty()
+                                     ? n.name == kWatchdog || isQtCacheTrim(n, it->count, seconds)
+                                     : isRtcClock(n) && it->count <= int(std::ceil(seconds)) + 2;
             if (allowed)
                 allowedTicks += it->count;
             else
