@@ -168,6 +168,10 @@ private Q_SLOTS:
         plain.setFont(filtered->font());
         plain.setGeometry(filtered->geometry());
         plain.show();
+        // The input method speaks to the focused box; the unfiltered one
+        // takes its text the same with or without the focus.
+        giveFocus(filtered);
+        QVERIFY(filtered->hasFocus());
         for (QLineEdit* box : {filtered, &plain}) {
             box->setText(start);
             overAll ? box->selectAll() : box->end(false);
