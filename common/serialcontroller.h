@@ -86,6 +86,9 @@ public:
     // last came from the port (its last character): a window that judges a
     // reply by its age must not count the time it spent before handling it.
     qint64 replyArrivedMs() const { return m_replyMs; }
+    // Characters taken from the port into ReceiveBuffer since the window
+    // loaded. The data event hands them to process() before it returns.
+    qint64 received() const { return m_received; }
     // Back to the no-port state.
     void noPort();
     // A call on the open port failed (a write, a modem line it refused):

@@ -45,10 +45,14 @@ struct ControllerBench {
     ControllerBench& operator=(const ControllerBench&) = delete;
 
     QComboBox* portselect() const { return w.form()->template findChild<QComboBox*>("portselect"); }
-    void choose(const QString& port) const { portselect()->setCurrentIndex(portselect()->findText(port)); }
+    void choose(const QString& port)
+    {
+        portselect()->setCurrentIndex(portselect()->findText(port));
+        m_sentBeforeOpen = sim.sentBytes();
+    }
     int portIndex() const { return portselect()->currentIndex(); }
     // Loads the window afresh (its port list scanned again) and chooses a port.
-    void reopen(const QString& port) const
+    void reopen(const QString& port)
     {
         w.unload();
         w.show();
@@ -56,16 +60,18 @@ struct ControllerBench {
     }
     QLineEdit* edit(const QString& name) const { return w.form()->template findChild<QLineEdit*>(name); }
     QString text(const QString& name) const { return edit(name)->text(); }
-    // Sends bytes and waits until the window has taken every one.
+    // Sends bytes and waits until the window has read and handled every one.
     void feed(const QByteArray& bytes)
     {
         sim.send(bytes);
         settle();
     }
-    void settle()
+    // Waits until the window has read every byte the board sent since the
+    // port was chosen: its data event, which hands them to process(), has
+    // then run. The line taking them (pending() empty) proves nothing yet.
+    void settle() const
     {
-        QTRY_VERIFY(sim.pending() == 0 && w.serial.ReceiveBuffer.isEmpty());
-        QTest::qWait(20);
+        QTRY_COMPARE_WITH_TIMEOUT(w.serial.received(), sim.sentBytes() - m_sentBeforeOpen, 20000);
     }
 
     // The board's end closes: one "Com port error" alert, the port closed,
@@ -93,6 +99,7 @@ struct ControllerBench {
 
     TempFolders tf;
     PtyPair pty;
+    qint64 m_sentBeforeOpen = 0;
     Board sim{pty};
     Window& w = FormSlots::template get<Window>();
 };
