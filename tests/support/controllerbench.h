@@ -8,6 +8,7 @@
 //   Bench b(false);          // no port chosen
 //   Bench b(false, "fake-x") // "fake-x" listed too
 
+#include "support/boardsim.h"
 #include "support/extraports.h"
 #include "support/modal.h"
 #include "support/ptypair.h"
@@ -16,12 +17,23 @@
 
 #include "app/a_main.h"
 #include "common/rs232_comportscanner.h"
+#include "common/serialcontroller.h"
 #include "common/toolwindow.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QTest>
+
+// Waits until a window's port has read every byte the board sent since the
+// port was opened (sentBefore: what the board had sent before then): the
+// data event that read the last of them, and handed them to process(), has
+// run. A flood the line cannot take at once is waited for to its end.
+inline void settle(const SerialController& port, const BoardSimulator& board, qint64 sentBefore = 0)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(board.pending() == 0, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(port.received(), board.sentBytes() - sentBefore, 20000);
+}
 
 template <class Window, class Board>
 struct ControllerBench {
@@ -69,10 +81,7 @@ struct ControllerBench {
     // Waits until the window has read every byte the board sent since the
     // port was chosen: its data event, which hands them to process(), has
     // then run. The line taking them (pending() empty) proves nothing yet.
-    void settle() const
-    {
-        QTRY_COMPARE_WITH_TIMEOUT(w.serial.received(), sim.sentBytes() - m_sentBeforeOpen, 20000);
-    }
+    void settle() const { ::settle(w.serial, sim, m_sentBeforeOpen); }
 
     // The board's end closes: one "Com port error" alert, the port closed,
     // the selector back on "Select".
@@ -90,7 +99,10 @@ struct ControllerBench {
     }
     // The user closes the window, or quits the program.
     void close(bool quit) const { closeOrQuit(w, quit); }
-    // Waits for the window to go, and stands the program up again after a quit.
+    // Waits for the window to go, and stands the program up again after a
+    // quit. The loop is then served a while, so that anything the closed
+    // window left behind (a reply on its way, a pacing timer) has had its
+    // chance to change what it shows when it is loaded again.
     void closed(bool quit) const
     {
         QVERIFY(closedAndRecovered(w, quit));
