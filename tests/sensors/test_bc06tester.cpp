@@ -135,10 +135,7 @@ private Q_SLOTS:
         QFETCH(QColor, colour);
         Bench b;
         b.edit("Text1")->setText(threshold);
-        b.sim.send(reply);
-        b.sim.send("!0011\r"); // a reply that changes nothing marks the end
-        QTRY_VERIFY(b.w.serial.ReceiveBuffer.isEmpty() && b.sim.pending() == 0);
-        QTest::qWait(30);
+        b.feed(reply);
         QCOMPARE(b.text("padvolts"), shown);
         QCOMPARE(b.background(), colour);
         QCOMPARE(b.counts(), (QStringList{"0", "0", "0"}));
@@ -162,12 +159,12 @@ private Q_SLOTS:
         QCOMPARE(b.text("padvolts"), QStringLiteral("1.700"));
         QCOMPARE(b.counts(), (QStringList{"3", "1", "75.000"}));
 
-        // Clearing sends nothing.
+        // Clearing sends nothing: the next command reaches the board alone.
         b.sim.clearRecord();
         b.click(3);
         QCOMPARE(b.counts(), (QStringList{"0", "0", "0"}));
-        QTest::qWait(30);
-        QVERIFY(b.sim.received().isEmpty());
+        b.click(2);
+        QTRY_COMPARE(b.sim.received(), QByteArray("$0012\r\n"));
     }
 
     // Split, merged and garbled replies: every whole result counts once.
@@ -244,8 +241,11 @@ private Q_SLOTS:
         QVERIFY(alert.answered());
         QCOMPARE(alert.title(), QStringLiteral("Serial port error"));
         QVERIFY(alert.text().contains("Please select an active serial port"));
-        QTest::qWait(30);
-        QVERIFY(b.sim.received().isEmpty());
+        // Nothing went to the line: once a port is chosen, the first
+        // command reaches the board alone.
+        b.choose(b.pty.path());
+        b.click(2);
+        QTRY_COMPARE(b.sim.received(), QByteArray("$0012\r\n"));
     }
 
     void boardVanishesDuringContinuous()
@@ -285,8 +285,7 @@ private Q_SLOTS:
         Bench b;
         b.check("countenable")->setChecked(true);
         b.sim.sendRaw(QByteArray(1 << 20, 'Z'));
-        QTRY_VERIFY_WITH_TIMEOUT(b.sim.pending() == 0, 20000);
-        QTest::qWait(50);
+        b.settle();
         QVERIFY(b.w.serial.ReceiveBuffer.size() <= receiveBufferLimit);
         b.sim.send(LatchupBoard::resultReply(1600));
         QTRY_COMPARE(b.counts(), (QStringList{"1", "0", "100.000"}));
@@ -311,7 +310,9 @@ private Q_SLOTS:
         QVERIFY(closedAndRecovered(b.w, quit));
         QVERIFY(closedAtOnce);
         QTRY_COMPARE(b.sim.commands(), QStringList{"$001007"});
-        QTest::qWait(30);
+        // The result the board gave has gone to the line before the window
+        // comes back.
+        QTRY_COMPARE(b.sim.sentBytes(), qint64(LatchupBoard::resultReply(1600).size()));
         b.w.show();
         QCOMPARE(b.text("padvolts"), QStringLiteral("0.000"));
     }

@@ -14,7 +14,6 @@
 
 #include "app/a_main.h"
 #include "common/formbuilder.h"
-#include "common/framer.h"
 #include "sensors/ctrl_8842_loadcellmulti.h"
 #include "sensors/loadcellmulti.h"
 
@@ -47,14 +46,6 @@ struct Bench : ControllerBench<Ctrl_8842_loadcellmulti, LoadCellMultiBoard> {
     void click(int i) const
     {
         QTest::mouseClick(w.form()->findChild<QPushButton*>(arrayName("Command1", i)), Qt::LeftButton);
-    }
-    // Sends replies and waits until every complete one has been handled; a
-    // partial reply may stay in the buffer.
-    void feed(const QByteArray& bytes)
-    {
-        sim.send(bytes);
-        QTRY_VERIFY(sim.pending() == 0 && !framerHasReply("\r", w.serial.ReceiveBuffer));
-        QTest::qWait(20);
     }
     QByteArray log() const
     {
@@ -232,8 +223,8 @@ private Q_SLOTS:
         QTRY_VERIFY(b.sim.streamed >= 2000);
         b.click(1);
         QTRY_VERIFY(!b.sim.streaming());
-        QTRY_VERIFY(b.sim.pending() == 0);
-        QTRY_COMPARE(b.log().count("\r\n"), qsizetype(b.sim.streamed));
+        b.settle();
+        QCOMPARE(b.log().count("\r\n"), qsizetype(b.sim.streamed));
         const double seconds = t.elapsed() / 1000.0;
         qInfo("four-channel stream, logged: %ld readings in %.2f s, %.0f/s", b.sim.streamed, seconds,
               b.sim.streamed / seconds);
@@ -248,8 +239,11 @@ private Q_SLOTS:
         b.click(7);
         QVERIFY(alert.answered());
         QCOMPARE(alert.title(), QStringLiteral("Serial port error"));
-        QTest::qWait(30);
-        QVERIFY(b.sim.received().isEmpty());
+        // Nothing went to the line: once a port is chosen, the first
+        // command reaches the board alone.
+        b.choose(b.pty.path());
+        b.click(7);
+        QTRY_COMPARE(b.sim.received(), QByteArray("$003f\r\n"));
     }
 
     void vanishMidStream()

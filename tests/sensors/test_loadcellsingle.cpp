@@ -12,7 +12,6 @@
 
 #include "app/a_main.h"
 #include "common/formbuilder.h"
-#include "common/framer.h"
 #include "sensors/ctrl_9175_loadcellsingle.h"
 #include "sensors/loadcellsingle.h"
 
@@ -35,14 +34,6 @@ struct Bench : ControllerBench<Ctrl_9175_loadcellsingle, LoadCellBoard> {
     void click(int i) const
     {
         QTest::mouseClick(w.form()->findChild<QPushButton*>(arrayName("Command1", i)), Qt::LeftButton);
-    }
-    // Sends replies and waits until every complete one has been handled; a
-    // partial reply may stay in the buffer.
-    void feed(const QByteArray& bytes)
-    {
-        sim.send(bytes);
-        QTRY_VERIFY(sim.pending() == 0 && !framerHasReply("\r", w.serial.ReceiveBuffer));
-        QTest::qWait(20);
     }
 };
 
@@ -229,9 +220,9 @@ private Q_SLOTS:
         QTRY_VERIFY(b.sim.streamed >= 4000);
         b.click(1);
         QTRY_VERIFY(!b.sim.streaming());
-        QTRY_VERIFY(b.sim.pending() == 0);
+        b.settle();
         const double seconds = t.elapsed() / 1000.0;
-        QTRY_COMPARE(b.text("rawadc"), QString::number(b.sim.streamed - 1, 16).toUpper().rightJustified(8, u'0'));
+        QCOMPARE(b.text("rawadc"), QString::number(b.sim.streamed - 1, 16).toUpper().rightJustified(8, u'0'));
         qInfo("raw stream: %ld readings in %.2f s, %.0f/s", b.sim.streamed, seconds, b.sim.streamed / seconds);
         QCOMPARE(b.text("diffadc"), QStringLiteral("---"));
 
@@ -241,8 +232,8 @@ private Q_SLOTS:
         QTRY_VERIFY(b.sim.streamed >= 20);
         b.click(3);
         QTRY_VERIFY(!b.sim.streaming());
-        QTRY_VERIFY(b.sim.pending() == 0);
-        QTRY_COMPARE(b.text("diffadc"), QString::number(b.sim.streamed - 1, 16).toUpper().rightJustified(8, u'0'));
+        b.settle();
+        QCOMPARE(b.text("diffadc"), QString::number(b.sim.streamed - 1, 16).toUpper().rightJustified(8, u'0'));
     }
 
     void noPort()
@@ -254,8 +245,11 @@ private Q_SLOTS:
         QCOMPARE(alert.title(), QStringLiteral("Serial port error"));
         QCOMPARE(alert.text(), QStringLiteral("Please select an active serial port before attepmting to comunicate "
                                               "with your peripheral device!"));
-        QTest::qWait(30);
-        QVERIFY(b.sim.received().isEmpty());
+        // Nothing went to the line: once a port is chosen, the first
+        // command reaches the board alone.
+        b.choose(b.pty.path());
+        b.click(11);
+        QTRY_COMPARE(b.sim.received(), QByteArray("$0035\r\n"));
     }
 
     // The board vanishes mid-stream: one alert, the no-port state, and a
@@ -305,7 +299,9 @@ private Q_SLOTS:
         QVERIFY(closedAndRecovered(b.w, quit));
         QVERIFY(closedAtOnce);
         QTRY_COMPARE(b.sim.commands(), QStringList{"$0010"});
-        QTest::qWait(30);
+        // The stream the command started goes to the line while the window
+        // is away.
+        QTRY_VERIFY(b.sim.sentBytes() > 0);
         b.w.show();
         QCOMPARE(b.text("rawadc"), QStringLiteral("---"));
     }
