@@ -306,9 +306,12 @@ private Q_SLOTS:
         AlertSink alerts;
         b.scan();
         QCOMPARE(b.shown(), (QStringList{"---", "---", "---"}));
-        QTest::qWait(50);
+        // Nothing went to the line: once a port is chosen, the first scan
+        // reaches the board alone.
+        b.choose(b.pty.path());
+        b.sweep();
+        QCOMPARE(b.sim.received(), QByteArray("#"));
         QVERIFY(alerts.titles.isEmpty());
-        QVERIFY(b.sim.received().isEmpty());
     }
 
     void dtrAndSpeed()
@@ -394,7 +397,9 @@ private Q_SLOTS:
         QTRY_VERIFY(b.text("sample") != QStringLiteral("---"));
         b.close(quit);
         b.closed(quit);
-        QTest::qWait(100);
+        // The rest of the sweep goes out while the window is away.
+        const qint64 sweepBytes = b.sim.sweepReplies().join(QString()).size();
+        QTRY_COMPARE_WITH_TIMEOUT(b.sim.sentBytes() + b.sim.pending(), sweepBytes, 20000);
         b.w.show();
         QCOMPARE(b.text("sample"), QStringLiteral("0"));
         QCOMPARE(b.w.serial.portopen, 0);

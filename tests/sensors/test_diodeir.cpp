@@ -157,15 +157,14 @@ private Q_SLOTS:
         QVERIFY(!b.sim.heater);
         b.sim.clearRecord();
 
-        // A drag: the box follows the thumb, the command goes on release.
+        // A drag: the box follows the thumb, the command goes on release
+        // (and reaches the board alone: the moves sent nothing).
         QSlider* s = b.slider();
         s->setSliderDown(true);
         s->setSliderPosition(70);
         QCOMPARE(b.text("tempset"), QStringLiteral("70"));
         s->setSliderPosition(100);
         QCOMPARE(b.text("tempset"), QStringLiteral("100"));
-        QTest::qWait(20);
-        QVERIFY(b.sim.received().isEmpty());
         s->setSliderDown(false);
         QTRY_COMPARE(b.sim.received(), QByteArray("$00602710\r"));
         QCOMPARE(b.tempsetColour(), red);
@@ -177,14 +176,15 @@ private Q_SLOTS:
         QTRY_COMPARE(b.sim.received(), QByteArray("$00602710\r$006009C4\r$00600A28\r"));
         QCOMPARE(b.text("tempset"), QStringLiteral("26"));
         // A drag that ends where it began, a value set by code, text typed
-        // into the box and keys on the slider send nothing.
+        // into the box and keys on the slider send nothing: the next step
+        // beside the thumb is the next command the board reads.
         b.drag(26);
         s->setValue(60);
         retype(b.edit("tempset"), "99");
         QTest::keyClicks(s, "5");
-        QTest::qWait(150);
-        QCOMPARE(b.sim.received(), QByteArray("$00602710\r$006009C4\r$00600A28\r"));
         QCOMPARE(s->value(), 60);
+        s->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        QTRY_COMPARE(b.sim.received(), QByteArray("$00602710\r$006009C4\r$00600A28\r$006017D4\r"));
     }
 
     void confirmation()
@@ -192,6 +192,8 @@ private Q_SLOTS:
         Bench b;
         b.sim.confirmWrong = true;
         b.drag(25 + 1);
+        QTRY_COMPARE(b.sim.commands().size(), 1);
+        b.settle(); // its echo read before the box says 25
         b.drag(25);
         QTRY_COMPARE(b.sim.commands().size(), 2);
         b.settle();
@@ -212,7 +214,10 @@ private Q_SLOTS:
         retype(b.edit("tempset"), "30");
         b.feed("!006003000\r");
         QCOMPARE(b.tempsetColour(), green);
-        QCOMPARE(b.sim.commands().size(), 5);
+        // Typing sent nothing: the next drag is the next command.
+        b.drag(32);
+        QTRY_COMPARE(b.sim.commands().size(), 6);
+        QCOMPARE(b.sim.commands().mid(4), (QStringList{"$00600C1C", "$00600C80"}));
     }
 
     void noPortSlider()
@@ -224,12 +229,15 @@ private Q_SLOTS:
         QCOMPARE(b.text("tempset"), QStringLiteral("25"));
         b.slider()->triggerAction(QAbstractSlider::SliderPageStepAdd);
         QCOMPARE(b.slider()->value(), 25);
-        QTest::qWait(50);
         QVERIFY(alerts.titles.isEmpty());
-        QVERIFY(b.sim.received().isEmpty());
         // The buttons do say there is no port.
         b.click(2);
         QCOMPARE(alerts.titles, QStringList{"Serial port error"});
+        // Nothing went to the line: once a port is chosen, the first drag
+        // reaches the board alone.
+        b.choose(b.pty.path());
+        b.drag(30);
+        QTRY_COMPARE(b.sim.received(), QByteArray("$00600BB8\r"));
     }
 
     void reportsShownPlottedLogged()
@@ -316,8 +324,7 @@ private Q_SLOTS:
         // Garbage and short frames alone change nothing but what they say.
         b.feed("!0021,1,2,3\r!0060\r\r!!\rxyz");
         b.sim.sendRaw(QByteArray(70 * 1024, 'x'));
-        QTRY_VERIFY(b.sim.pending() == 0);
-        QTest::qWait(30);
+        b.settle();
         QCOMPARE(readFile(b.log(0)), clean);
         QVERIFY(b.w.serial.ReceiveBuffer.size() <= 64 * 1024);
     }
@@ -332,7 +339,7 @@ private Q_SLOTS:
         AlertSink alerts;
         b.sim.stream(5);
         QTRY_COMPARE(readFile(b.log(1)).count("\r\n"), 5);
-        QTest::qWait(50);
+        b.settle(); // every report handled: one alert for them all
         QCOMPARE(alerts.titles, QStringList{"Log file error"});
         QVERIFY(alerts.texts.first().contains(bad));
         QCOMPARE(b.w.serial.portopen, -1);

@@ -83,10 +83,9 @@ private Q_SLOTS:
     void commandsAndConfiguration()
     {
         Bench b;
-        QTest::qWait(50);
-        QVERIFY(b.sim.received().isEmpty()); // opening sends nothing
         QCOMPARE(b.counts(), (QStringList{"---", "---", "---"}));
         b.click(6);
+        // Alone on the line: opening sent nothing.
         QTRY_COMPARE(b.sim.received(), QByteArray("$0020000000\r"));
         b.config(1)->setCurrentIndex(b.config(1)->findText("Active Low 20MHz gate"));
         QTRY_COMPARE(b.sim.commands().last(), QStringLiteral("$0020000100"));
@@ -110,7 +109,7 @@ private Q_SLOTS:
         b.sim.rates = {5, 0, 2};
         b.click(3);
         QTRY_VERIFY(b.sim.running);
-        QTest::qWait(60);
+        QTRY_VERIFY(b.sim.counts[0] > 0);
         b.click(4);
         QTRY_VERIFY(!b.sim.running);
         b.click(5);
@@ -155,7 +154,7 @@ private Q_SLOTS:
         b.click(5); // the reply goes through the line conditions
         const QString x = QStringLiteral("%1").arg(b.sim.counts[0], 11, 10, QChar(u'0'));
         QTRY_COMPARE(b.counts()[0], x);
-        QTest::qWait(50);
+        b.settle();
         QCOMPARE(b.counts()[0], x);
     }
 
@@ -184,8 +183,11 @@ private Q_SLOTS:
         b.click(7);
         QTest::mouseClick(b.frame(), Qt::LeftButton, {}, QPoint(4, 4));
         QVERIFY(!b.frame()->isVisible());
-        QTest::qWait(20);
-        QVERIFY(b.sim.received().isEmpty());
+        // Nothing went to the line: once a port is chosen, the first
+        // command reaches the board alone.
+        b.choose(b.pty.path());
+        b.click(5);
+        QTRY_COMPARE(b.sim.received(), QByteArray("$0014\r"));
     }
 
     void noPort()
@@ -198,8 +200,11 @@ private Q_SLOTS:
         ModalAnswer second("Command1_0");
         b.config(0)->setCurrentIndex(1);
         QVERIFY(second.answered());
-        QTest::qWait(20);
-        QVERIFY(b.sim.received().isEmpty());
+        // Nothing went to the line: once a port is chosen, the first
+        // command reaches the board alone.
+        b.choose(b.pty.path());
+        b.click(5);
+        QTRY_COMPARE(b.sim.received(), QByteArray("$0014\r"));
     }
 
     void dtrAndWriteErrors()
@@ -258,11 +263,17 @@ private Q_SLOTS:
         QTRY_VERIFY(b.counts()[0] != QStringLiteral("---"));
         b.close(quit);
         b.closed(quit);
-        QTest::qWait(50);
+        // The board streams on into the closed port; the window shown again
+        // starts empty and takes none of it.
+        const qint64 atClose = b.sim.sentBytes();
+        QTRY_VERIFY(b.sim.sentBytes() > atClose);
         b.w.show();
         QCOMPARE(b.counts(), (QStringList{"---", "---", "---"}));
-        QTest::qWait(30);
+        const qint64 atShow = b.sim.sentBytes();
+        QTRY_VERIFY(b.sim.sentBytes() > atShow);
         QCOMPARE(b.w.serial.portopen, 0);
+        QCOMPARE(b.w.serial.received(), 0);
+        QCOMPARE(b.counts(), (QStringList{"---", "---", "---"}));
     }
 };
 

@@ -278,8 +278,7 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(b.logPath()));
         // A flood without a reply end stays within the buffer's bound.
         b.sim.sendRaw(QByteArray(300 * 1024, '7'));
-        QTRY_VERIFY(b.sim.pending() == 0);
-        QTest::qWait(30);
+        b.settle();
         QVERIFY(b.w.serial.ReceiveBuffer.size() <= receiveBufferLimit);
         QCOMPARE(b.w.plotdata.count(), 0);
 
@@ -310,7 +309,7 @@ private Q_SLOTS:
         ModalAnswer second("Command1_0", 300);
         b.click(4);
         QTRY_COMPARE(b.w.plotdata.count(), 2);
-        QTest::qWait(100);
+        b.settle();
         QVERIFY(!second.answered());
         QCOMPARE(b.w.serial.portopen, -1);
         QCOMPARE(b.text("jtemperature"), QStringLiteral("200.0"));
@@ -549,8 +548,11 @@ private Q_SLOTS:
         QVERIFY(alert.answered());
         QCOMPARE(alert.title(), QStringLiteral("Serial port error"));
         QCOMPARE(b.text("tvoltage2"), QStringLiteral("---"));
-        QTest::qWait(30);
-        QVERIFY(b.sim.received().isEmpty());
+        // Nothing went to the line: once a port is chosen, the first
+        // command reaches the board alone.
+        b.choose(b.pty.path());
+        b.click(1);
+        QTRY_COMPARE(b.sim.received(), QByteArray("$001001\r"));
     }
 
     void boardVanishesDuringTest()
@@ -596,7 +598,9 @@ private Q_SLOTS:
         const bool closedAtOnce = !b.w.isLoaded();
         QVERIFY(closedAndRecovered(b.w, quit));
         QVERIFY(closedAtOnce);
-        QTest::qWait(50);
+        // The result the board gave has gone to the line before the window
+        // comes back.
+        QTRY_COMPARE(b.sim.sentBytes(), qint64(b.sim.reply0040().size()));
         b.w.show();
         QCOMPARE(b.text("jtemperature"), QStringLiteral("0.0"));
     }
