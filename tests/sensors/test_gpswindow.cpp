@@ -194,7 +194,7 @@ private Q_SLOTS:
         // A sentence cut in two is decoded once whole.
         const QByteArray s = GpsModule::sentence("GPGGA,111111.000,4807.038,N,01131.000,E,1,07,1.0,2.0,M,3.0,M,,", true);
         b.sim.send(s.left(30));
-        QTest::qWait(150);
+        b.ControllerBench::settle(); // the first part read, with no marker behind it
         QCOMPARE(b.gga(0), QString());
         QVERIFY(!b.checked("msgticker"));
         b.sim.send(s.mid(30));
@@ -419,9 +419,12 @@ private Q_SLOTS:
         b.click("cmmd_0");
         if (sent.isEmpty()) {
             QTRY_COMPARE(alerts.titles, QStringList{"Set Mask Deg"});
-            QTest::qWait(100);
-            QVERIFY(b.sim.received().isEmpty());
             QCOMPARE(b.response(), QString());
+            // Nothing went to the line: the next good mask is the next
+            // command the board reads.
+            paste(b.ctl<QLineEdit>("cmmddata_0"), "15");
+            b.click("cmmd_0");
+            QTRY_COMPARE(b.sim.received(), QByteArray("$PDME,8,15\r\n"));
         } else {
             QTRY_COMPARE(b.sim.received(), sent);
             QVERIFY(b.response().startsWith("[O] " + QString::fromLatin1(sent.chopped(2)) + "[CR][LF]\n"));

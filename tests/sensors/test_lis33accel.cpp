@@ -252,9 +252,12 @@ private Q_SLOTS:
         b.click(15);
         QVERIFY(alert.answered());
         QCOMPARE(alert.title(), QStringLiteral("EEPROM address error"));
-        QTest::qWait(50);
-        QCOMPARE(b.sim.commands().size(), 2);
         QCOMPARE(b.lines("xcommand").size(), 2);
+        // Nothing went to the line: the next good address is the next
+        // command the board reads.
+        paste(b.edit("eereadaddr"), "a");
+        b.click(15);
+        QTRY_COMPARE(b.sim.commands(), (QStringList{"$002000", "$002007", "$00200A"}));
     }
 
     // auto1 and auto2: "$0060", an idle tick, "$0061".
@@ -287,8 +290,12 @@ private Q_SLOTS:
         b.sim.clearRecord();
         for (int k = 0; k < 3; ++k)
             b.w.Timer1_Timer();
-        QTest::qWait(50);
-        QVERIFY(b.sim.commands().isEmpty());
+        // Once the port is chosen again, a ping is the first command the
+        // board reads.
+        b.choose(b.pty.path());
+        b.timer()->stop();
+        b.click(0);
+        QTRY_COMPARE(b.sim.commands(), QStringList{"$00100f00"});
     }
 
     // The poll timer ticks only while a port is open and an "Auto" box is
@@ -318,9 +325,12 @@ private Q_SLOTS:
         QVERIFY(alert.answered());
         QCOMPARE(alert.title(), QStringLiteral("Serial port error"));
         QCOMPARE(b.text("comtest"), QStringLiteral("---"));
-        QTest::qWait(30);
-        QVERIFY(b.sim.received().isEmpty());
         QVERIFY(b.lines("xcommand").isEmpty());
+        // Nothing went to the line: once a port is chosen, the first
+        // command reaches the board alone.
+        b.choose(b.pty.path());
+        b.click(0);
+        QTRY_COMPARE(b.sim.received(), QByteArray("$00100f00\r\n"));
     }
 
     // The board vanishes while polling: one alert, the no-port state, and a
@@ -369,12 +379,17 @@ private Q_SLOTS:
         b.check("auto3")->setChecked(true);
         b.timer()->start();
         QTRY_VERIFY(b.sim.commands().size() >= 2);
-        QTimer::singleShot(30, [&] { closeOrQuit(b.w, quit); });
+        // The command log holds every poll written before the close; once
+        // the board has read them all, no more come.
+        qsizetype written = -1;
+        QTimer::singleShot(30, [&] {
+            written = b.log("xcommand")->count();
+            closeOrQuit(b.w, quit);
+        });
         QVERIFY(closedAndRecovered(b.w, quit));
+        QTRY_COMPARE(b.sim.commands().size(), written);
         QTest::qWait(300);
-        const int sent = b.sim.commands().size();
-        QTest::qWait(300);
-        QCOMPARE(b.sim.commands().size(), sent);
+        QCOMPARE(b.sim.commands().size(), written);
     }
 
     // A board that floods replies between garbage while polling: every
@@ -401,12 +416,15 @@ private Q_SLOTS:
 
         b.sim.sendRaw(BoardSimulator::replyFlood("0031", 3000, 100000));
         QTRY_VERIFY_WITH_TIMEOUT(b.log("xresponse")->count() > 5000, 30000);
+        // Every poll written before the close is in the command log; once
+        // the board has read them all, no more come.
+        const qsizetype written = b.log("xcommand")->count();
         closeOrQuit(b.w, quit);
         QVERIFY(closedAndRecovered(b.w, quit));
         QVERIFY(!b.w.serial.rs232.isOpen());
-        const int sent = b.sim.commands().size();
+        QTRY_COMPARE(b.sim.commands().size(), written);
         QTest::qWait(300);
-        QCOMPARE(b.sim.commands().size(), sent);
+        QCOMPARE(b.sim.commands().size(), written);
     }
 
     // Hours of polling, with the event loop served after every line as it
