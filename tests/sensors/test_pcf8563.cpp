@@ -31,6 +31,8 @@
 namespace {
 
 const QString timecheck = QStringLiteral("$0010120001A20102040001A30202020202020304");
+const QString clockOn = QStringLiteral("$0010090001A2010D018304");
+const QString clockOff = QStringLiteral("$0010090001A2010D010304");
 
 // The clock and the counter board's line stand before the window loads, so
 // that it starts on the test's time and lists both ports.
@@ -73,6 +75,42 @@ struct Bench : RtcRig, ControllerBench<Ctrl_8990_pcf8563, RtcBridge> {
     void click(int i) const { QTest::mouseClick(button(QStringLiteral("cmmd"), i), Qt::LeftButton); }
     void count(int i) const { QTest::mouseClick(button(QStringLiteral("cmmd2"), i), Qt::LeftButton); }
     int polls() const { return int(sim.commands().count(timecheck)); }
+    // "PC Sec" shows the clock's second: the tick the window sets for just
+    // after each change of it has run once the event loop is served, however
+    // late that is (its own offset of a millisecond aside).
+    bool pcSecondsCurrent() const
+    {
+        const QTime now = clock.now().time();
+        QCoreApplication::processEvents();
+        const QString shown = stamp(7);
+        return shown == QString::number(now.second())
+               || (now.msec() < 5 && shown == QString::number((now.second() + 59) % 60));
+    }
+};
+
+// Counts the ticks of a timer of its own, every 5 ms, that come after a
+// moment of the clock while the window still waits for it (holds its
+// buttons). A window that acts at its moment lets a tick or two pass; one
+// that waits past it lets them pass by the dozen. A loaded machine does not
+// add ticks: a timer that comes late fires once, not once for every period
+// it missed, so it counts the turns the window had, not the milliseconds.
+class TicksPastMoment {
+public:
+    TicksPastMoment(const Bench& b, const QDateTime& moment)
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this, &b, moment] {
+            if (b.clock.now() >= moment && !b.button(QStringLiteral("cmmd"), 1)->isEnabled())
+                ++m_count;
+        });
+        m_timer.start();
+    }
+    int count() const { return m_count; }
+
+private:
+    QTimer m_timer;
+    int m_count = 0;
 };
 
 // The log's lines as written, each with its line end.
@@ -140,14 +178,16 @@ private Q_SLOTS:
         // on a busy machine cannot move the second it reads.
         b.clock.setNow(start);
         const QDateTime clicked = b.clock.now();
+        const QDateTime due = sendAt.isValid() ? sendAt : clicked;
+        const TicksPastMoment late(b, due);
         b.click(1);
         QCOMPARE(during, QStringList(7, QStringLiteral("---")));
-        QCOMPARE(b.sim.commands().value(0), sent);
+        QTRY_COMPARE(b.sim.commands().value(0), sent);
         const QDateTime arrived = b.sim.arrivals().value(0);
-        // The script leaves within a few milliseconds of its moment (a loaded
-        // machine may add some more), never before it.
-        const QDateTime due = sendAt.isValid() ? sendAt : clicked;
-        QVERIFY2(arrived >= due && arrived <= due.addMSecs(250), qPrintable(arrived.toString("yyyy-MM-dd HH:mm:ss.zzz ") + due.toString("yyyy-MM-dd HH:mm:ss.zzz")));
+        // The script leaves at its moment, never before it: the window stops
+        // waiting within a tick or two of it.
+        QVERIFY2(arrived >= due, qPrintable(arrived.toString("yyyy-MM-dd HH:mm:ss.zzz ") + due.toString("yyyy-MM-dd HH:mm:ss.zzz")));
+        QVERIFY2(late.count() <= 3, qPrintable(QString::number(late.count())));
         QVERIFY(b.check("autocheck")->isChecked());
         QVERIFY(b.button("cmmd", 1)->isEnabled() && b.button("cmmd2", 2)->isEnabled());
         QTRY_VERIFY(b.sim.commands().size() > 1);
@@ -194,10 +234,9 @@ private Q_SLOTS:
         paste(b.edit("comdelay"), "30");
         AlertSink alerts;
         QTimer::singleShot(200, [&] { b.sim.vanish(); });
-        QElapsedTimer waited;
-        waited.start();
+        const QDateTime moment = b.clock.now().addSecs(30); // at the earliest
         b.click(1);
-        QVERIFY2(waited.elapsed() < 10000, qPrintable(QString::number(waited.elapsed())));
+        QVERIFY2(b.clock.now() < moment, qPrintable(b.clock.now().toString("HH:mm:ss.zzz")));
         QCOMPARE(alerts.titles, QStringList{"Com port error"});
         QCOMPARE(b.w.serial.portopen, 0);
         for (int i = 0; i < 4; ++i)
@@ -225,12 +264,7 @@ private Q_SLOTS:
         int late = 0;
         while (run.elapsed() < 2500) {
             QTest::qWait(90);
-            const QTime now = b.clock.now().time();
-            // Shown is the clock's second, or the one before just after a
-            // change (generously: a loaded machine may run the tick late).
-            const QString shown = b.stamp(7);
-            if (shown != QString::number(now.second())
-                && !(now.msec() < 600 && shown == QString::number((now.second() + 59) % 60)))
+            if (!b.pcSecondsCurrent())
                 ++late;
         }
         QCOMPARE(late, 0);
@@ -278,9 +312,11 @@ private Q_SLOTS:
         b.click(1);
         QVERIFY(alert.answered());
         QCOMPARE(alert.title(), QStringLiteral("Delay error"));
-        QTest::qWait(50);
-        QCOMPARE(b.sim.commands(), QStringList{timecheck});
         QVERIFY(b.button("cmmd", 1)->isEnabled());
+        // Nothing went to the line: the next script is the next the board
+        // reads.
+        b.click(2);
+        QTRY_COMPARE(b.sim.commands(), (QStringList{timecheck, clockOn}));
     }
 
     // Readings through the bridge: flag bits masked, weekday names, a byte
@@ -316,7 +352,10 @@ private Q_SLOTS:
         b.sim.century = flags;
         for (qsizetype i = 0; i + 1 < raw.size(); i += 2)
             b.sim.raw[raw[i]] = raw[i + 1];
-        b.clock.setNow(start.addMSecs(200));
+        // The clock stands still while the chip is read, so a loaded machine
+        // cannot move the second it reads.
+        ManualClock still(start.addMSecs(200));
+        const ClockOverride hold(still);
         b.click(0);
         QTRY_COMPARE(b.chipBoxes(), boxes);
         QCOMPARE(b.w.chipTime, chipTime);
@@ -328,6 +367,10 @@ private Q_SLOTS:
         Bench b;
         b.sim.setSplit(5);
         b.sim.setGarbage("\x01\xff!zz\r\r!00");
+        // The clock stands still in the middle of a second while the chip
+        // is read.
+        ManualClock still(QDateTime(QDate(2026, 12, 9), QTime(7, 15, 15, 500)));
+        const ClockOverride hold(still);
         b.click(0);
         QTRY_COMPARE(b.chipBoxes(), (QStringList{"2026", "12", "9", "WED", "7", "15", "15"}));
         b.sim.setSplit(0);
@@ -337,7 +380,7 @@ private Q_SLOTS:
         QCOMPARE(shorter.size(), 1 + 47 + 1);
         const QStringList first = b.chipBoxes();
         b.sim.send(shorter.toLatin1() + longer.toLatin1());
-        QTest::qWait(100);
+        b.settle();
         QCOMPARE(b.chipBoxes(), first);
         // Forty-eight characters of noise read as the reply table reads them.
         b.sim.send("!" + QByteArray(48, '\xff') + "\r");
@@ -363,7 +406,9 @@ private Q_SLOTS:
         QTRY_COMPARE(b.stamp(6), QStringLiteral("0"));
         b.sim.send(reading);
         QTRY_COMPARE(b.stamp(6), QStringLiteral("15"));
-        QTest::qWait(50);
+        // A measurement completes on the next tick after the reading.
+        QSignalSpy ticks(b.w.form()->findChild<QTimer*>("Timer2"), &QTimer::timeout);
+        QTRY_VERIFY(!ticks.isEmpty());
         QCOMPARE(b.stamp(8), QString());
         // A real change is measured.
         b.sim.send(RtcBridge::readReply({0x16, 0x15, 0x07, 0x09, 0x03, 0x12, 0x26}).toLatin1());
@@ -379,9 +424,14 @@ private Q_SLOTS:
         QTRY_VERIFY(b.polls() >= 5);
         b.click(0);
         QVERIFY(!b.check("autocheck")->isChecked());
-        QTest::qWait(60);
+        // Each count of polls is taken once the board has read everything
+        // written before a script sent after them.
+        b.click(2);
+        QTRY_COMPARE(b.sim.commands().last(), clockOn);
         const int sent = b.polls();
         QTest::qWait(100);
+        b.click(3);
+        QTRY_COMPARE(b.sim.commands().last(), clockOff);
         QCOMPARE(b.polls(), sent);
         b.choose("portselect", "Select");
         QCOMPARE(b.w.serial.portopen, 0);
@@ -390,14 +440,21 @@ private Q_SLOTS:
         b.check("autocheck")->setChecked(true);
         b.click(2);
         QTest::qWait(100);
-        QVERIFY(b.sim.received().isEmpty());
+        QVERIFY(alerts.titles.isEmpty());
+        // The script went nowhere: with the port open again, the first
+        // thing the board reads is a poll.
+        b.choose("portselect", b.pty.path());
+        QTRY_VERIFY(!b.sim.commands().isEmpty());
+        QCOMPARE(b.sim.commands().first(), timecheck);
         QVERIFY(alerts.titles.isEmpty());
     }
 
     // A chip ahead of or behind the PC, measured at every change of its
     // seconds and across midnight; each result logged as "date-time,delta"
-    // with CR LF. A result lies within one poll (and the line's latency on
-    // a loaded machine) below the true offset, never above it.
+    // with CR LF. A result lies within one poll below the true offset, never
+    // above it. The clock moves on by a poll's time as the bridge reads each
+    // poll, once the window has read every reply before it: each reading is
+    // handled at the time the chip was read, on a machine however loaded.
     void offsets_data()
     {
         QTest::addColumn<qint64>("lead");
@@ -407,7 +464,16 @@ private Q_SLOTS:
     void offsets()
     {
         QFETCH(qint64, lead);
-        Bench b(QDateTime(QDate(2026, 12, 9), QTime(23, 59, 58, 600)));
+        const QDateTime start(QDate(2026, 12, 9), QTime(23, 59, 58, 600));
+        Bench b(start);
+        const int pollMs = 20;
+        ManualClock stepped(start);
+        const ClockOverride byPolls(stepped);
+        QObject keep; // the steps end before the clock does
+        QObject::connect(&b.sim, &BoardSimulator::commandReceived, &keep, [&] {
+            if (b.w.serial.received() == b.sim.sentBytes())
+                stepped.advance(pollMs);
+        });
         b.sim.offsetMs = lead;
         b.check("logtofile")->setChecked(true);
         b.check("autocheck")->setChecked(true);
@@ -415,7 +481,7 @@ private Q_SLOTS:
             const QStringList lines = logLines();
             return !lines.isEmpty() && lines.last().startsWith(QLatin1String("2026-12-10 00:00:0"));
         };
-        QTRY_VERIFY_WITH_TIMEOUT(pastMidnight(), 6000);
+        QTRY_VERIFY_WITH_TIMEOUT(pastMidnight(), 20000);
         const QStringList lines = logLines();
         QVERIFY2(lines.size() >= 2, qPrintable(lines.join('|')));
         static const QRegularExpression form(QStringLiteral("^2026-12-(09 23:59:5\\d|10 00:00:0\\d),(-?\\d+)$"));
@@ -423,7 +489,7 @@ private Q_SLOTS:
             const auto m = form.match(line);
             QVERIFY2(m.hasMatch(), qPrintable(line));
             const qint64 delta = m.captured(2).toLongLong();
-            QVERIFY2(delta <= lead + 1 && delta >= lead - 250, qPrintable(line));
+            QVERIFY2(delta <= lead && delta > lead - pollMs, qPrintable(line));
         }
         QCOMPARE(QString::fromLatin1(readFile(Ctrl_8990_pcf8563::logPath())).count(QStringLiteral("\r\n")),
                  lines.size());
@@ -438,13 +504,13 @@ private Q_SLOTS:
         b.sim.offsetMs = 250;
         b.check("logtofile")->setChecked(true);
         b.check("autocheck")->setChecked(true);
-        QTRY_VERIFY_WITH_TIMEOUT(!b.stamp(8).isEmpty(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!b.stamp(8).isEmpty(), 20000);
         b.check("autocheck")->setChecked(false);
         const QString delta = b.stamp(8);
         const int logged = int(logLines().size());
         const QString pcSec = b.stamp(7);
-        QTRY_VERIFY_WITH_TIMEOUT(b.stamp(7) != pcSec, 1500);
-        QCOMPARE(b.stamp(7), QString::number(b.clock.now().time().second()));
+        QTRY_VERIFY(b.stamp(7) != pcSec);
+        QVERIFY(b.pcSecondsCurrent());
         QCOMPARE(b.stamp(8), delta);
         QCOMPARE(logLines().size(), logged);
     }
@@ -458,9 +524,9 @@ private Q_SLOTS:
         b.sim.offsetMs = 250;
         b.check("logtofile")->setChecked(true);
         b.check("autocheck")->setChecked(true);
-        QTRY_VERIFY_WITH_TIMEOUT(!b.stamp(8).isEmpty(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!b.stamp(8).isEmpty(), 20000);
         b.edit(arrayName("timestamp", 8))->setText(QString());
-        QTRY_VERIFY_WITH_TIMEOUT(!b.stamp(8).isEmpty(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!b.stamp(8).isEmpty(), 20000);
         QCOMPARE(alerts.titles, QStringList{"Log file error"});
     }
 
@@ -516,8 +582,10 @@ private Q_SLOTS:
         b.counter.setGarbage("");
         for (const char* digits : {"1234567", "ZZZZZZZZ", "-0000001", "\xff\xff\xff\xff\xff\xff\xff\xff"}) {
             b.counter.countText = QString::fromLatin1(digits);
+            const qsizetype asked = b.counter.commands().size() + 2;
             b.count(2);
-            QTest::qWait(20);
+            QTRY_COMPARE(b.counter.commands().size(), asked);
+            settle(b.w.serial2, b.counter); // both answers read
             QCOMPARE(b.text("countresult_1"), QStringLiteral("---"));
             QCOMPARE(b.text("errorppm_1"), QStringLiteral("---"));
         }
@@ -526,8 +594,9 @@ private Q_SLOTS:
         b.count(2);
         QTRY_COMPARE(b.text("trimvalue"), QStringLiteral("3.8")); // -100 / -200 x 20 x 0.380
         b.counter.setSilent(true);
+        const qsizetype asked = b.counter.commands().size() + 2;
         b.count(1);
-        QTest::qWait(20);
+        QTRY_COMPARE(b.counter.commands().size(), asked); // left unanswered
         b.counter.setSilent(false);
         b.count(2);
         QTRY_COMPARE(b.text("countresult_1"), QStringLiteral("99999900"));
@@ -561,6 +630,7 @@ private Q_SLOTS:
         QTimer::singleShot(50, [&] { closeOrQuit(b.w, false); });
         b.count(1);
         QVERIFY(closedAndRecovered(b.w, false));
+        QTRY_COMPARE(b.counter.commands(), QStringList{"$002082"});
         QTest::qWait(300);
         QCOMPARE(b.counter.commands(), QStringList{"$002082"});
     }
@@ -611,7 +681,10 @@ private Q_SLOTS:
         b.choose("portselect", pty3.path());
         QCOMPARE(b.w.serial.portopen, -1);
         b.click(0);
-        QTRY_COMPARE(b.stamp(6), QString::number(b.clock.now().time().second()));
+        // The Seconds box holds the chip's second as the bridge read it.
+        QTRY_COMPARE(sim3.arrivals().size(), 1);
+        settle(b.w.serial, sim3);
+        QCOMPARE(b.stamp(6), QString::number(sim3.arrivals().first().time().second()));
         b.w.unload();
     }
 };
