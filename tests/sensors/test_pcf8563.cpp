@@ -28,6 +28,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <optional>
+
 namespace {
 
 const QString timecheck = QStringLiteral("$0010120001A20102040001A30202020202020304");
@@ -101,7 +103,7 @@ public:
         m_timer.setTimerType(Qt::PreciseTimer);
         m_timer.setInterval(5);
         QObject::connect(&m_timer, &QTimer::timeout, [this, &b, moment] {
-            if (b.clock.now() >= moment && !b.button(QStringLiteral("cmmd"), 1)->isEnabled())
+            if (currentClock().now() >= moment && !b.button(QStringLiteral("cmmd"), 1)->isEnabled())
                 ++m_count;
         });
         m_timer.start();
@@ -174,11 +176,21 @@ private Q_SLOTS:
         paste(b.edit("comdelay"), delay);
         QStringList during;
         QTimer::singleShot(50, [&] { during = b.chipBoxes(); });
-        // The clock is set just before the click, so the window's loading
-        // on a busy machine cannot move the second it reads.
-        b.clock.setNow(start);
-        const QDateTime clicked = b.clock.now();
-        const QDateTime due = sendAt.isValid() ? sendAt : clicked;
+        // The clock stands still at the start until the window has read it
+        // and waits for its moment (holds its buttons), then runs on from
+        // there: a busy machine cannot move the second the window reads.
+        ManualClock still(start);
+        std::optional<ClockOverride> hold(std::in_place, still);
+        QTimer release;
+        release.setInterval(1);
+        QObject::connect(&release, &QTimer::timeout, [&] {
+            if (hold && !b.button("cmmd", 1)->isEnabled()) {
+                b.clock.setNow(start);
+                hold.reset();
+            }
+        });
+        release.start();
+        const QDateTime due = sendAt.isValid() ? sendAt : start;
         const TicksPastMoment late(b, due);
         b.click(1);
         QCOMPARE(during, QStringList(7, QStringLiteral("---")));
