@@ -352,28 +352,42 @@ void Ctrl_8620_glimmerix::write(bool advance)
         return;
     u->rstat->setText(QStringLiteral("Wait"));
     setBackColor(u->rstat, colors::white);
+    const qint64 sentMs = currentClock().tickMs();
     PendingWrite sent{u->customer->text(), m_grid.mdata[0].text, u->model->currentText(), u->datestamp->text(),
-                      u->serialnumber->text(), advance, currentClock().tickMs()};
+                      u->serialnumber->text(), advance, {sentMs}};
     // With no wait after it, the answer cannot be handled before the write
     // joins the queue. Nothing went out without a port: no answer is due.
     serial.comwrite(*command, 0);
     if (ui() && serial.portopen != 0) {
         forgetUnanswered(currentClock().tickMs());
-        // A write again after "Wait" (the board dropped the first) stands in
-        // for the earlier one: left in line, that one would take the answer
-        // and leave this one waiting, the status on "Wait" for good.
-        std::erase_if(m_pending, [&](const PendingWrite& p) { return p.sameBoard(sent); });
-        m_pending.push_back(std::move(sent));
+        // Pressed again before the board answered (a double press, or again
+        // after "Wait" when the board dropped the first), it is the same
+        // write: whichever of its presses an answer is for, the board is the
+        // same. Each press still takes its own answer, so a late answer to
+        // the first is never taken for the next board's write.
+        if (!m_pending.empty() && m_pending.back().sameBoard(sent)) {
+            m_pending.back().sentMs.push_back(sentMs);
+            m_pending.back().advance = advance;
+        } else {
+            m_pending.push_back(std::move(sent));
+        }
     }
 }
 
 void Ctrl_8620_glimmerix::forgetUnanswered(qint64 nowMs)
 {
-    // Left in line, a write the board never answered would take the answer
+    // Left in line, a press the board never answered would take the answer
     // to the next one, and that board would be recorded under its block.
-    // Writes are sent in order, so the expired ones are the oldest.
-    while (!m_pending.empty() && nowMs - m_pending.front().sentMs > answerWindowMs)
+    // Presses are sent in order, a write's all before the next write's, so
+    // the expired ones are the oldest.
+    while (!m_pending.empty()) {
+        std::deque<qint64>& sent = m_pending.front().sentMs;
+        while (!sent.empty() && nowMs - sent.front() > answerWindowMs)
+            sent.pop_front();
+        if (!sent.empty())
+            return;
         m_pending.pop_front();
+    }
 }
 
 void Ctrl_8620_glimmerix::process(int what, const QString&)
@@ -414,20 +428,30 @@ void Ctrl_8620_glimmerix::writeAnswer(const QString& frame)
     forgetUnanswered(arrived);
     // An answer to no write still waited for names no board: nothing is
     // recorded, advanced or dumped. Nor does an answer that came before
-    // the oldest write still waited for was sent.
-    if (m_pending.empty() || m_pending.front().sentMs > arrived)
+    // the oldest press still waited for was sent.
+    if (m_pending.empty() || m_pending.front().sentMs.front() > arrived)
         return;
-    const PendingWrite written = m_pending.front();
-    m_pending.pop_front();
-    // Only the answer to the last write outstanding tells what the board
-    // holds now; until it comes the status stays "Wait".
-    const bool last = m_pending.empty();
+    PendingWrite& answered = m_pending.front();
+    answered.sentMs.pop_front();
     const bool accepted = writeAccepted(frame);
+    // The board is recorded, dumped and advanced once, by the first answer
+    // that confirms it; an answer to another press of it changes only the
+    // status.
+    const bool first = accepted && !answered.confirmed;
+    answered.confirmed = answered.confirmed || accepted;
+    // A copy: an alert below lets answers in that change the queue.
+    const PendingWrite written = answered;
+    if (written.sentMs.empty())
+        m_pending.pop_front();
+    // Only an answer to the last write outstanding tells what the board
+    // holds now; until one comes the status stays "Wait". Each answer to it
+    // shows, the latest last.
+    const bool last = m_pending.size() == (written.sentMs.empty() ? 0U : 1U);
     if (last) {
         u->rstat->setText(accepted ? QStringLiteral("OK") : QStringLiteral("?"));
         setBackColor(u->rstat, accepted ? colors::green : colors::red);
     }
-    if (!accepted)
+    if (!first)
         return;
     if (last) {
         u->eeread->clear();

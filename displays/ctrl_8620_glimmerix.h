@@ -34,11 +34,16 @@ private:
     // it was when it was sent: the boxes may change while the board works.
     struct PendingWrite {
         QString customer, version, model, datestamp, serial;
-        // "Write+": once the board confirms, the serial number advances.
+        // "Write+" (its latest press decides): once the board confirms, the
+        // serial number advances.
         bool advance = false;
-        qint64 sentMs = 0;
-        // The same block for the same record: whichever of the two the
-        // board answers, the board and its record line are the same.
+        // When each press of the write that is still waited for was sent,
+        // oldest first: the board answers every press, a repeated one too.
+        std::deque<qint64> sentMs;
+        // An answer "a" came: the board holds the block and is recorded.
+        bool confirmed = false;
+        // The same block for the same record: whichever press the board
+        // answers, the board and its record line are the same.
         bool sameBoard(const PendingWrite& o) const
         {
             return customer == o.customer && version == o.version && model == o.model && datestamp == o.datestamp
@@ -59,7 +64,7 @@ private:
     void saveSettings();
 
     glimmerix::TestGrid m_grid;
-    // Oldest first. The board answers its writes one by one in the order
+    // Oldest first. The board answers the presses one by one in the order
     // they came, and the answer carries nothing else to tell them apart.
     std::deque<PendingWrite> m_pending;
     // A board answers a write within a fraction of a second; one that has

@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -574,9 +575,9 @@ private Q_SLOTS:
         QCOMPARE(b.text("serialnumber"), QStringLiteral("00000009"));
     }
 
-    // Told "Wait", the operator writes the same board again: the retry
-    // stands in for the dropped write, so the board's answer ends the wait
-    // with one record line, one advance and the dump.
+    // Told "Wait", the operator writes the same board again: the retry is
+    // the same write as the dropped one, so the board's answer ends the
+    // wait with one record line, one advance and the dump.
     void writeAgainAfterWait()
     {
         Bench b;
@@ -597,6 +598,92 @@ private Q_SLOTS:
                                         "Acme,,GX-100,2008/01/01,00000011\r\n"));
         QCOMPARE(b.text("serialnumber"), QStringLiteral("00000012"));
         QCOMPARE(b.text("rstat"), QStringLiteral("OK"));
+    }
+
+    // Presses made while the board is silent, then its answers, in order,
+    // in one piece. Every press is "Write+": 'A' writes Acme, serial 7,
+    // dated 2008/01/01, GX-100; 'D', 'C' and 'M' the same board with
+    // another date, customer or model; 'B' the next board, Bolt, serial 20.
+    // Presses with every field the same are one write, whichever of its
+    // presses an answer is for: recorded, advanced and dumped once, on its
+    // first "a"; the status shows the latest answer to the last write. An
+    // answer to a repeated press never goes to the next board.
+    void writesAnsweredLate_data()
+    {
+        QTest::addColumn<QString>("presses");
+        QTest::addColumn<QByteArray>("answers");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("recorded");
+        QTest::addColumn<QString>("serial");
+        QTest::addColumn<int>("dumps");
+        QTest::newRow("pressed twice, x then a") << "AA" << QByteArray("xa") << "OK" << "A" << "00000008" << 1;
+        QTest::newRow("pressed twice, a then x") << "AA" << QByteArray("ax") << "?" << "A" << "00000008" << 1;
+        QTest::newRow("pressed twice, a then a") << "AA" << QByteArray("aa") << "OK" << "A" << "00000008" << 1;
+        QTest::newRow("pressed twice, then the next board refused")
+            << "AAB" << QByteArray("aax") << "?" << "A" << "00000008" << 0;
+        QTest::newRow("pressed twice, x then a, then the next board")
+            << "AAB" << QByteArray("xaa") << "OK" << "AB" << "00000021" << 1;
+        QTest::newRow("two dates") << "AD" << QByteArray("aa") << "OK" << "AD" << "00000008" << 1;
+        QTest::newRow("two customers") << "AC" << QByteArray("aa") << "OK" << "AC" << "00000008" << 1;
+        QTest::newRow("two models") << "AM" << QByteArray("aa") << "OK" << "AM" << "00000008" << 1;
+    }
+    void writesAnsweredLate()
+    {
+        QFETCH(QString, presses);
+        QFETCH(QByteArray, answers);
+        QFETCH(QString, status);
+        QFETCH(QString, recorded);
+        QFETCH(QString, serial);
+        QFETCH(int, dumps);
+        struct Board {
+            const char* customer;
+            int serial;
+            const char* date;
+            const char* model;
+        };
+        const QHash<QChar, Board> boards{{u'A', {"Acme", 7, "2008/01/01", "GX-100"}},
+                                         {u'D', {"Acme", 7, "2008/01/02", "GX-100"}},
+                                         {u'C', {"Acme Ltd", 7, "2008/01/01", "GX-100"}},
+                                         {u'M', {"Acme", 7, "2008/01/01", "GX-200"}},
+                                         {u'B', {"Bolt", 20, "2008/01/01", "GX-100"}}};
+        Bench b;
+        auto* model = b.w.form()->findChild<QComboBox*>("model");
+        b.sim.setSilent(true);
+        for (QChar p : presses) {
+            const Board& board = boards[p];
+            b.edit("datestamp")->setText(board.date);
+            model->setCurrentIndex(model->findText(board.model));
+            b.unansweredWrite(5, board.serial, board.customer);
+        }
+        QCOMPARE(b.text("rstat"), QStringLiteral("Wait"));
+        b.sim.setSilent(false);
+        b.sim.clearRecord();
+        QByteArray all;
+        for (char a : answers)
+            all += "!0012" + QByteArray(1, a) + "\r";
+        b.sim.sendRaw(all);
+        b.settle();
+
+        QCOMPARE(b.text("rstat"), status);
+        QCOMPARE(shadeOf(b.edit("rstat")), status == QLatin1String("OK") ? Shade::Green : Shade::Red);
+        QByteArray expected;
+        for (QChar r : recorded) {
+            const Board& board = boards[r];
+            expected += QByteArray(board.customer) + ",," + board.model + "," + board.date + ","
+                + eightDigits(QString::number(board.serial)).toLatin1() + "\r\n";
+        }
+        if (!expected.isEmpty())
+            expected.prepend("Customer,Version,Model#,Date,SerialNumber\r\n");
+        QCOMPARE(b.record(), expected);
+        QCOMPARE(b.text("serialnumber"), serial);
+        // The window sent its dumps while it handled the answers; the board
+        // reads them all at once.
+        const QStringList dumped(dumps, QStringLiteral("$0011"));
+        QTRY_COMPARE(b.sim.commands(), dumped);
+        if (dumps)
+            QTRY_VERIFY(b.eeread().contains("30:"));
+        QTest::qWait(50); // and nothing more comes
+        QCOMPARE(b.sim.commands(), dumped);
     }
 
     // Both writes answered in time while the operator reads the record
