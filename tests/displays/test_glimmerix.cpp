@@ -390,7 +390,7 @@ private Q_SLOTS:
         QTRY_COMPARE(b.reading(2), QStringLiteral("PASS:G"));
         QTRY_COMPARE(b.sim.commands().size(), 2);
         QCOMPARE(b.text("datestamp"), QStringLiteral("2008/01/01"));
-        typeInto(b.edit("serialnumber"), "7");
+        retype(b.edit("serialnumber"), "7");
         pressEnter(b.edit("serialnumber"));
         typeInto(b.edit("customer"), "Smith, Jones");
         b.sim.clearRecord();
