@@ -686,6 +686,30 @@ private Q_SLOTS:
         QCOMPARE(b.sim.commands(), dumped);
     }
 
+    // The board sends a dump line cut short, and the window is closed and
+    // opened again 10 s later: a write the board answers at once is
+    // judged by when that answer came, not by what came before the close.
+    void reopenedAfterALineCutShort()
+    {
+        Bench b;
+        b.setSerial("00000007");
+        b.sim.sendRaw("!001100: 3230");
+        b.settle();
+        b.close(false);
+        QVERIFY(closedAndRecovered(b.w, false));
+        b.clock.advance(10000);
+        b.w.show();
+        b.choose(b.pty.path());
+        QCOMPARE(b.w.serial.portopen, -1);
+        QCOMPARE(b.text("serialnumber"), QStringLiteral("00000007"));
+        b.edit("customer")->setText("Acme");
+        b.confirmedWrite(5);
+        QCOMPARE(b.text("rstat"), QStringLiteral("OK"));
+        QCOMPARE(b.record(), QByteArray("Customer,Version,Model#,Date,SerialNumber\r\n"
+                                        "Acme,,GX-100,2008/01/01,00000007\r\n"));
+        QCOMPARE(b.text("serialnumber"), QStringLiteral("00000008"));
+    }
+
     // Both writes answered in time while the operator reads the record
     // error of the first for 3 s: the second answer counts from when it
     // came, not from when the alert let it be handled.
