@@ -224,9 +224,11 @@ private Q_SLOTS:
         QCOMPARE(beepCount() - beeps, 1);
         t.transmit(0, "");
         QCOMPARE(beepCount() - beeps, 1);
-        QTest::qWait(50);
-        QCOMPARE(sim.received(), QByteArray());
         QCOMPARE(t.display(0), DEL);
+        // The first line with a digit is the first byte the board gets.
+        t.transmit(0, "7");
+        QTRY_COMPARE(sim.received(), QByteArray("\x07"));
+        QCOMPARE(t.display(0), "07 " + DEL);
     }
 
     void typedKeys()
@@ -237,9 +239,10 @@ private Q_SLOTS:
         QVERIFY(t.choose(0, pty.path()));
         t.typeKeys(0, "a~");
         QTest::keyClick(t.terminal(0), Qt::Key_Return);
-        QTest::keyClick(t.terminal(0), Qt::Key_Escape);
-        // A character with no byte value is neither shown nor sent.
+        // A character with no byte value is neither shown nor sent (the
+        // key after it shows it went without a byte).
         QTest::sendKeyEvent(QTest::Click, t.terminal(0), Qt::Key_unknown, QStringLiteral("\u20ac"), Qt::NoModifier);
+        QTest::keyClick(t.terminal(0), Qt::Key_Escape);
         QTRY_COMPARE(sim.received(), QByteArray("a~\r\n\x1b"));
         QCOMPARE(t.display(0), "a~\r\n[1B]" + DEL);
 
@@ -475,9 +478,10 @@ private Q_SLOTS:
                      menu->close();
                  }),
                  all);
-        QTest::qWait(50);
-        QCOMPARE(sim.received(), QByteArray("\x01\x03\x16\x18\x19\x1a\x02\x1b"));
-        QCOMPARE(t.display(0), all);
+        // The key typed after them is the next byte the board gets.
+        t.typeKeys(0, "k");
+        QTRY_COMPARE(sim.received(), QByteArray("\x01\x03\x16\x18\x19\x1a\x02\x1bk"));
+        QCOMPARE(t.display(0), "[01][03][16][18][19][1A][02][1B]k" + DEL);
 
         // The command line keeps the usual editing shortcuts.
         t.commandbox(0)->setText(QStringLiteral("abc"));
