@@ -7,17 +7,21 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QGlyphRun>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
+#include <QtMath>
 
 #include <algorithm>
 #include <climits>
 
 namespace {
 constexpr char16_t CR = 13, LF = 10, DEL = 127;
-}
+// Left of the first column.
+constexpr int margin = 2;
+} // namespace
 
 TermView::TermView(QWidget* parent) : QAbstractScrollArea(parent)
 {
@@ -31,7 +35,48 @@ TermView::TermView(QWidget* parent) : QAbstractScrollArea(parent)
     // view and hands over the letter it makes, as it does for a text box.
     setAttribute(Qt::WA_InputMethodEnabled);
     m_tail = termrules::displayTail(QStringView());
+    measure();
     m_columns = columns();
+}
+
+void TermView::measure()
+{
+    // The face's own advance has a fraction of a pixel (7.19 for Liberation
+    // Mono at 12 px), and a row drawn as one string drifts from any
+    // whole-pixel column count. Each character is drawn at its cell
+    // instead, and the cell is as wide as the widest advance of a character
+    // the view draws, rounded up, so none reaches into the next cell.
+    const QFontMetricsF fm(font());
+    qreal widest = 1;
+    for (char16_t c = 32; c < 256; ++c)
+        if (c < 127 || c > 160)
+            widest = std::max(widest, fm.horizontalAdvance(QChar(c)));
+    m_cellWidth = qCeil(widest);
+    const QFontMetrics whole(font());
+    m_rowHeight = std::max(1, whole.lineSpacing());
+    m_ascent = whole.ascent();
+    m_face = QRawFont::fromFont(font());
+    for (char16_t c = 0; c < 256; ++c) {
+        const QList<quint32> g = m_face.isValid() ? m_face.glyphIndexesForString(QString(QChar(c))) : QList<quint32>();
+        m_glyph[c] = g.size() == 1 ? g.front() : 0;
+    }
+}
+
+void TermView::changeEvent(QEvent* e)
+{
+    QAbstractScrollArea::changeEvent(e);
+    if (e->type() == QEvent::FontChange) {
+        measure();
+        relayout();
+    }
+}
+
+QRect TermView::cell(qsizetype row, qsizetype col) const
+{
+    // Rows far out of view stay far out, without overflowing.
+    const qsizetype far = 1 << 20;
+    return QRect(margin + int(col) * m_cellWidth, int(std::clamp(row, -far, far)) * m_rowHeight, m_cellWidth,
+                 m_rowHeight);
 }
 
 void TermView::setBuffer(const QString* buffer)
@@ -75,8 +120,7 @@ qsizetype TermView::rowsOf(std::size_t i) const
 
 int TermView::columns() const
 {
-    const int cw = std::max(1, fontMetrics().horizontalAdvance(QLatin1Char('M')));
-    return std::max(1, (viewport()->width() - 4) / cw);
+    return std::max(1, (viewport()->width() - 2 * margin) / m_cellWidth);
 }
 
 void TermView::scanFrom(qsizetype from)
@@ -152,8 +196,7 @@ void TermView::setBackground(const QColor& c)
 
 void TermView::updateScrollBar()
 {
-    const int lineH = std::max(1, fontMetrics().lineSpacing());
-    const int visible = std::max(1, viewport()->height() / lineH);
+    const int visible = std::max(1, viewport()->height() / m_rowHeight);
     QScrollBar* bar = verticalScrollBar();
     bar->setPageStep(visible);
     bar->setSingleStep(1);
@@ -186,60 +229,83 @@ void TermView::resizeEvent(QResizeEvent* e)
 void TermView::paintEvent(QPaintEvent*)
 {
     QPainter p(viewport());
-    const QFontMetrics fm = fontMetrics();
-    const int lineH = std::max(1, fm.lineSpacing());
-    const int cw = std::max(1, fm.horizontalAdvance(QLatin1Char('M')));
     const qsizetype selA = std::min(m_anchor, m_caret), selB = std::max(m_anchor, m_caret);
     const QPalette& pal = palette();
+    p.setPen(pal.color(QPalette::Text));
 
     const qsizetype firstRow = verticalScrollBar()->value();
     auto it = std::upper_bound(m_rowsBefore.begin(), m_rowsBefore.end() - 1, firstRow);
     std::size_t line = std::size_t(it - m_rowsBefore.begin()) - 1;
     qsizetype row = firstRow - m_rowsBefore[line];
-    const int x0 = 2;
-    QString seg;
-    for (int y = 0; y < viewport()->height() && line < m_lineStart.size(); y += lineH) {
+    // The glyphs of all rows go in one run, drawn over the highlight.
+    QList<quint32> glyphs;
+    QList<QPointF> places;
+    for (qsizetype shown = 0; cell(shown, 0).top() < viewport()->height() && line < m_lineStart.size(); ++shown) {
         const qsizetype len = lineLength(line);
         const qsizetype from = m_lineStart[line] + row * m_columns;
         const qsizetype n = std::min<qsizetype>(m_columns, len - row * m_columns);
-        seg.resize(std::max<qsizetype>(0, n));
         for (qsizetype k = 0; k < n; ++k) {
-            const QChar c = at(from + k);
-            seg[k] = c.unicode() < 32 ? QChar(0xB7) : c;
+            const QRect box = cell(shown, k);
+            const char16_t c = at(from + k).unicode();
             const bool selected = from + k >= selA && from + k < selB;
             if (selected)
-                p.fillRect(x0 + int(k) * cw, y, cw, lineH, pal.highlight());
-            if (c.unicode() == DEL) {
+                p.fillRect(box, pal.highlight());
+            if (c == DEL) {
                 // The cursor character, drawn as a block as the platform's
                 // terminal face did.
-                seg[k] = QChar(u' ');
-                p.fillRect(x0 + int(k) * cw + 1, y + 1, cw - 2, lineH - 2, selected ? pal.highlightedText() : pal.text());
+                p.fillRect(box.adjusted(1, 1, -1, -1), selected ? pal.highlightedText() : pal.text());
+                continue;
+            }
+            if (c == u' ')
+                continue;
+            const char16_t drawn = c < 32 ? u'\u00B7' : c;
+            const QPoint base(box.left(), box.top() + m_ascent);
+            if (drawn < 256 && m_glyph[drawn] != 0) {
+                glyphs.append(m_glyph[drawn]);
+                places.append(base);
+            } else {
+                p.drawText(base, QString(QChar(drawn))); // a face without it: one the font falls back on
             }
         }
-        // One run per row: the face is fixed-pitch and every character is
-        // Latin-1, so the columns stay aligned.
-        p.setPen(pal.color(QPalette::Text));
-        p.drawText(QPoint(x0, y + fm.ascent()), seg);
         if (++row >= rowsOf(line)) {
             ++line;
             row = 0;
         }
     }
+    if (!glyphs.isEmpty()) {
+        QGlyphRun run;
+        run.setRawFont(m_face);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(places);
+        p.drawGlyphRun(QPointF(0, 0), run);
+    }
 }
 
 qsizetype TermView::offsetAt(const QPoint& pt) const
 {
-    const int lineH = std::max(1, fontMetrics().lineSpacing());
-    const int cw = std::max(1, fontMetrics().horizontalAdvance(QLatin1Char('M')));
-    const qsizetype wanted = verticalScrollBar()->value() + std::max(0, pt.y()) / lineH;
+    const qsizetype wanted = verticalScrollBar()->value() + std::max(0, pt.y()) / m_rowHeight;
     if (wanted >= rowCount())
         return length();
     auto it = std::upper_bound(m_rowsBefore.begin(), m_rowsBefore.end() - 1, wanted);
     const std::size_t line = std::size_t(it - m_rowsBefore.begin()) - 1;
     const qsizetype row = wanted - m_rowsBefore[line];
     const qsizetype n = std::min<qsizetype>(m_columns, lineLength(line) - row * m_columns);
-    const qsizetype col = std::clamp<qsizetype>((pt.x() - 2 + cw / 2) / cw, 0, std::max<qsizetype>(0, n));
+    // The nearer edge of the cell the point is in.
+    const qsizetype edge = (std::max(0, pt.x() - margin) + m_cellWidth / 2) / m_cellWidth;
+    const qsizetype col = std::clamp<qsizetype>(edge, 0, std::max<qsizetype>(0, n));
     return m_lineStart[line] + row * m_columns + col;
+}
+
+QRect TermView::cellRect(qsizetype pos) const
+{
+    if (pos < 0 || pos >= length())
+        return {};
+    const auto it = std::upper_bound(m_lineStart.begin(), m_lineStart.end(), pos);
+    const std::size_t line = std::size_t(it - m_lineStart.begin()) - 1;
+    const qsizetype col = pos - m_lineStart[line];
+    if (col >= lineLength(line))
+        return {};
+    return cell(m_rowsBefore[line] + col / m_columns - verticalScrollBar()->value(), col % m_columns);
 }
 
 void TermView::mousePressEvent(QMouseEvent* e)

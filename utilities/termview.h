@@ -10,10 +10,16 @@
 // before each line: an append scans just the new characters, and painting
 // looks up the first visible line by binary search, so the cost of an event
 // does not grow with the buffer.
+//
+// Every character has a cell of one whole-pixel width and the row height:
+// wrapping, drawing, the cursor, clicks and the selection all count in these
+// cells, so what is drawn is what they count.
 
 #include <QAbstractScrollArea>
+#include <QRawFont>
 #include <QString>
 
+#include <array>
 #include <vector>
 
 class TermView : public QAbstractScrollArea {
@@ -39,6 +45,11 @@ public:
     // Puts the selection on the clipboard (nothing when none is selected).
     void copy();
 
+    // Where the character at offset pos of text() is drawn, in viewport
+    // coordinates, scrolled as the view is now; a null rectangle for a line
+    // break, which takes no cell.
+    QRect cellRect(qsizetype pos) const;
+
     void setBackground(const QColor& c);
     // Wrapped rows of the whole text at the current width.
     qsizetype rowCount() const { return m_rowsBefore.empty() ? 0 : m_rowsBefore.back(); }
@@ -48,6 +59,7 @@ protected:
     void resizeEvent(QResizeEvent*) override;
     void keyPressEvent(QKeyEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
+    void changeEvent(QEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
 
@@ -63,6 +75,10 @@ private:
     void scrollToCaret();
     qsizetype offsetAt(const QPoint& p) const;
     int columns() const;
+    // Takes the cell size and the glyphs from the font.
+    void measure();
+    // The cell of column col on the row `row` rows below the top of the view.
+    QRect cell(qsizetype row, qsizetype col) const;
 
     const QString* m_buffer = nullptr;
     QString m_tail;
@@ -71,6 +87,12 @@ private:
     // m_rowsBefore[i]: wrapped rows of lines 0..i-1; one more entry than lines.
     std::vector<qsizetype> m_rowsBefore{0, 1};
     int m_columns = 1;
+    int m_cellWidth = 1;
+    int m_rowHeight = 1;
+    int m_ascent = 0;
+    QRawFont m_face;
+    // Glyph of each character up to U+00FF in m_face; 0 where it has none.
+    std::array<quint32, 256> m_glyph{};
     qsizetype m_caret = 0;
     qsizetype m_anchor = 0;
 };

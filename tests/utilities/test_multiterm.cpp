@@ -23,9 +23,13 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -82,6 +86,20 @@ struct Term {
     RS232_multiterm& w = FormSlots::get<RS232_multiterm>();
 };
 
+// A terminal whose port 1 is open on a pseudo-terminal with a far end, its
+// display in text or hex mode.
+struct Port1 {
+    explicit Port1(bool hex = false)
+    {
+        t.hex(0)->setChecked(hex);
+        open = t.choose(0, pty.path());
+    }
+    PtyPair pty;
+    BoardSimulator sim{pty};
+    Term t;
+    bool open = false;
+};
+
 // The display of a received stream taken one byte at a time.
 QString byteByByte(const QByteArray& stream, bool hex)
 {
@@ -91,6 +109,124 @@ QString byteByByte(const QByteArray& stream, bool hex)
         termrules::appendReceived(buffer, QStringView(&ch, 1), hex);
     }
     return termrules::displayText(buffer);
+}
+
+// The line of a user's report: 72 characters, so the row wraps.
+const QByteArray reportLine("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
+
+QByteArray everyByte()
+{
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        all += char(b);
+    return all;
+}
+
+// Two pixels that look alike: a neighbour's faint anti-aliased edge (the
+// underscore reaches a tenth of a pixel left of its cell) is no character.
+bool alike(QRgb a, QRgb b)
+{
+    return std::abs(qRed(a) - qRed(b)) <= 32 && std::abs(qGreen(a) - qGreen(b)) <= 32
+        && std::abs(qBlue(a) - qBlue(b)) <= 32;
+}
+
+bool alike(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (!alike(a.pixel(x, y), b.pixel(x, y)))
+                return false;
+    return true;
+}
+
+// What a display shows, read from a picture of it. Every character of its
+// text on the rows in view is drawn in its cell, and each cell lies inside
+// the display, so under neither the scroll bar nor another cell: a
+// character as it looks drawn alone in the display's face, on the
+// highlight where it is selected (offsets selFrom to selTo), the cursor as
+// a solid block. Nothing is drawn outside the cells. Returns what is
+// wrong, empty when nothing is; `drawn` counts the cells compared.
+QString drawnWrong(TermView* view, qsizetype selFrom = 0, qsizetype selTo = 0, qsizetype* drawn = nullptr)
+{
+    const QImage shot = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect port = view->viewport()->geometry();
+    const QRect inside(QPoint(0, 0), port.size());
+    const QColor paper = view->viewport()->palette().color(QPalette::Base);
+    const QColor highlight = view->palette().color(QPalette::Highlight);
+    const QColor ink = view->palette().color(QPalette::Text);
+    const QFontMetrics fm(view->font());
+    const QString text = view->text();
+    QImage covered(port.size(), QImage::Format_RGB32);
+    covered.fill(Qt::black);
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const QRect cell = view->cellRect(i);
+        const QString which =
+            QStringLiteral("character %1 (\"%2\")").arg(i).arg(c == DEL[0] ? QStringLiteral("DEL") : QString(c));
+        if (c == u'\r' || c == u'\n') {
+            if (!cell.isNull())
+                return which + QStringLiteral(" is a line break with a cell");
+            continue;
+        }
+        if (cell.isNull())
+            return which + QStringLiteral(" has no cell");
+        if (cell.bottom() < 0 || cell.top() >= port.height())
+            continue; // scrolled out of view
+        if (!inside.contains(cell))
+            return which + QStringLiteral(" has its cell (%1,%2 %3x%4) outside the display (%5x%6)")
+                               .arg(cell.x()).arg(cell.y()).arg(cell.width()).arg(cell.height())
+                               .arg(port.width()).arg(port.height());
+        const bool selected = i >= selFrom && i < selTo;
+        const QImage got = shot.copy(cell.translated(port.topLeft()));
+        if (c == DEL[0]) {
+            // A solid block: one colour on the cell's background, over
+            // most of the cell.
+            const QRgb back = (selected ? highlight : paper).rgb();
+            const QRgb block = got.pixel(got.rect().center());
+            int solid = 0;
+            for (int y = 0; y < got.height(); ++y)
+                for (int x = 0; x < got.width(); ++x) {
+                    const QRgb px = got.pixel(x, y);
+                    if (!alike(px, back) && !alike(px, block))
+                        return which + QStringLiteral(": the cursor is not a solid block");
+                    solid += px == block;
+                }
+            if (alike(block, back) || solid < got.width() * got.height() / 2)
+                return which + QStringLiteral(": the cursor is not a solid block");
+        } else {
+            QImage want(cell.size(), QImage::Format_RGB32);
+            want.fill(selected ? highlight : paper);
+            QPainter p(&want);
+            p.setFont(view->font());
+            p.setPen(ink);
+            p.drawText(QPoint(0, fm.ascent()), QString(c));
+            p.end();
+            if (!alike(got, want)) {
+                got.save(QDir::temp().filePath(QStringLiteral("termcell-got.png")));
+                want.save(QDir::temp().filePath(QStringLiteral("termcell-want.png")));
+                return which + QStringLiteral(" is not drawn whole in its cell (%1,%2)").arg(cell.x()).arg(cell.y());
+            }
+        }
+        QPainter(&covered).fillRect(cell, Qt::white);
+        ++n;
+    }
+    for (int y = 0; y < port.height(); ++y)
+        for (int x = 0; x < port.width(); ++x)
+            if (covered.pixel(x, y) != qRgb(255, 255, 255)
+                && !alike(shot.pixel(port.topLeft() + QPoint(x, y)), paper.rgb()))
+                return QStringLiteral("something is drawn outside the cells, at %1,%2").arg(x).arg(y);
+    if (drawn)
+        *drawn = n;
+    return QString();
+}
+
+// The characters of a text that take a cell: all but line breaks.
+qsizetype cellsOf(const QString& text)
+{
+    return text.size() - text.count(u'\r') - text.count(u'\n');
 }
 
 } // namespace
@@ -154,6 +290,79 @@ private Q_SLOTS:
         sim.send(bytes);
         QTRY_COMPARE(t.display(0), shown);
         QCOMPARE(t.display(1), DEL);
+    }
+
+    // Every character received is drawn inside the display, in a cell of
+    // its own, in text and hex mode: the last of a long row is beside
+    // neither the scroll bar nor under the cursor, a bracketed byte is whole
+    // at a row's end.
+    void receivedDrawn_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("hex");
+        QTest::newRow("long row") << reportLine << false;
+        QTest::newRow("every byte") << everyByte() << false;
+        QTest::newRow("every byte, hex") << everyByte() << true;
+    }
+    void receivedDrawn()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, hex);
+        Port1 p(hex);
+        QVERIFY(p.open);
+        TermView* view = p.t.terminal(0);
+        giveFocus(view); // on screen, as a user sees it
+        p.sim.send(bytes);
+        const QString want = byteByByte(bytes, hex);
+        QTRY_COMPARE(p.t.display(0), want);
+        QVERIFY(view->rowCount() > 1);
+        qsizetype drawn = 0;
+        const QString wrong = drawnWrong(view, 0, 0, &drawn);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        QCOMPARE(drawn, cellsOf(want));
+    }
+
+    // A click or a drag lands on the character drawn under the mouse: the
+    // selection is drawn on the cells dragged over, and copying takes
+    // their characters.
+    void selectionFollowsTheDrawing()
+    {
+        Port1 p;
+        QVERIFY(p.open);
+        TermView* view = p.t.terminal(0);
+        giveFocus(view);
+        p.sim.send(reportLine);
+        QTRY_COMPARE(p.t.display(0), reportLine + DEL);
+        QWidget* port = view->viewport();
+        const qsizetype from = reportLine.indexOf('X'), to = reportLine.lastIndexOf('5');
+        QVERIFY(view->cellRect(from).y() < view->cellRect(to).y()); // over a row's end
+        // The left quarter of a cell is before its character, the right
+        // quarter after it.
+        auto before = [&](qsizetype i) {
+            const QRect c = view->cellRect(i);
+            return QPoint(c.left() + c.width() / 4, c.center().y());
+        };
+        auto after = [&](qsizetype i) {
+            const QRect c = view->cellRect(i);
+            return QPoint(c.right() - c.width() / 4, c.center().y());
+        };
+        QTest::mouseClick(port, Qt::LeftButton, {}, after(20));
+        QCOMPARE(view->caret(), 21);
+        QTest::mouseClick(port, Qt::LeftButton, {}, before(20));
+        QCOMPARE(view->caret(), 20);
+
+        QTest::mousePress(port, Qt::LeftButton, {}, before(from));
+        QMouseEvent drag(QEvent::MouseMove, after(to), port->mapToGlobal(after(to)), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(port, &drag);
+        QTest::mouseRelease(port, Qt::LeftButton, {}, after(to));
+        const QString chosen = QString::fromLatin1(reportLine.mid(from, to - from + 1));
+        QCOMPARE(view->selectedText(), chosen);
+        const QString wrong = drawnWrong(view, from, to + 1);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        QApplication::clipboard()->clear();
+        QTest::keyClick(view, Qt::Key_Insert, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), chosen);
     }
 
     // A final CR shows the cursor on the next line while the buffer keeps
