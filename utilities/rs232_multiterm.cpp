@@ -5,6 +5,7 @@
 #include "common/alert.h"
 #include "common/controlchars.h"
 #include "common/formbuilder.h"
+#include "common/owntext.h"
 #include "common/rs232_comportscanner.h"
 
 #include <QCheckBox>
@@ -25,7 +26,16 @@ struct RS232_multiterm::Ui : Controls {
 
 namespace {
 const QColor inactiveGrey(225, 225, 225);
+
+// The character at pos for a message: "€" (U+20AC), one beyond U+FFFF whole.
+QString characterName(const QString& text, qsizetype pos)
+{
+    const bool pair = text[pos].isHighSurrogate() && pos + 1 < text.size() && text[pos + 1].isLowSurrogate();
+    const char32_t code = pair ? QChar::surrogateToUcs4(text[pos], text[pos + 1]) : text[pos].unicode();
+    return u'"' + text.mid(pos, pair ? 2 : 1) + QStringLiteral("\" (U+")
+        + QString::number(uint(code), 16).toUpper().rightJustified(4, u'0') + u')';
 }
+} // namespace
 
 RS232_multiterm::RS232_multiterm() : ToolWindow(QStringLiteral("RS232_multiterm"), QSize(12480, 6300)) {}
 
@@ -70,18 +80,26 @@ void RS232_multiterm::build(QWidget* form)
         h->setText(QStringLiteral("Hexadecimal"));
         u->hexdisplay[i] = h;
 
-        // Control keys (Ctrl+C is 3) go to the port like any other.
+        // Control keys (Ctrl+C is 3) go to the port like any other. The key
+        // is the whole character, which may lie beyond U+FFFF: it has no
+        // byte and sends nothing, where its low 16 bits would send one.
         onKeyPress(
             t,
             [this, k](int key) {
-                process(k, 0, QString(QChar(char16_t(key))));
+                const char32_t c = char32_t(key);
+                process(k, 0, QString::fromUcs4(&c, 1));
                 return 0;
             },
             KeyPressScope::ControlKeysToo);
         onFocusIn(t, [this, k] { focusset(k); });
         onDoubleClick(t->viewport(), [this, k] { process(k, 254, QString()); });
         onFocusIn(c, [this, k] { focusset(k); });
+        // A character with no byte (above U+00FF, or half of one beyond
+        // U+FFFF from a key) cannot go to the port: the line takes none,
+        // so what it shows is what is sent.
         onKeyPress(c, [this, k](int key) {
+            if (key > 255)
+                return 0;
             if (key != 13)
                 return key;
             process(k, 3, QString());
@@ -178,6 +196,16 @@ void RS232_multiterm::process(int index, int mode, const QString& data)
         if (line.isEmpty())
             return;
         const bool hex = u->hexdisplay[i]->isChecked();
+        // A line that holds a character with no byte all the same (pasted)
+        // is not sent short of it: the user hears which one. In hex mode
+        // only the digits count, and it is one of the rest.
+        if (const qsizetype bad = firstUnfitChar(line); !hex && bad >= 0) {
+            alertbox(QStringLiteral("Character not allowed"),
+                     QStringLiteral("The command line holds the character ") + characterName(line, bad)
+                         + QStringLiteral(", which the port cannot send (one byte per character). Nothing was sent."),
+                     0);
+            return;
+        }
         const QList<termrules::Piece> pieces = termrules::commandPieces(line, hex);
         if (pieces.isEmpty()) {
             if (hex)

@@ -390,11 +390,13 @@ private Q_SLOTS:
         QTest::newRow("text with ^m and ^M") << false << "ab^mcde^M" << QByteArray("ab\r\ncde\r\n")
                                              << "ab\r\ncde\r\n" + DEL;
         QTest::newRow("caret before other, caret last") << false << "^x^" << QByteArray("^x^") << "^x^" + DEL;
-        QTest::newRow("no byte value left out") << false << QStringLiteral("a\u20acb\u00e9") << QByteArray("ab\xe9")
-                                                << QStringLiteral("ab\u00e9") + DEL;
+        QTest::newRow("Latin-1 letter") << false << QStringLiteral("ab\u00e9") << QByteArray("ab\xe9")
+                                        << QStringLiteral("ab\u00e9") + DEL;
         QTest::newRow("hex with blanks") << true << "1 a 2" << QByteArray("\x01\xa2") << "01 A2 " + DEL;
         QTest::newRow("hex upper case") << true << "1A2" << QByteArray("\x01\xa2") << "01 A2 " + DEL;
         QTest::newRow("hex among garbage") << true << "x0z0,ff!" << QByteArray("\x00\xff", 2) << "00 FF " + DEL;
+        // Only the digits count: a character with no byte is one more of the rest.
+        QTest::newRow("hex beside no byte") << true << QStringLiteral("0a\u20ac") << QByteArray("\x0a") << "0A " + DEL;
     }
     void commandLines()
     {
@@ -485,6 +487,95 @@ private Q_SLOTS:
         QTest::sendKeyEvent(QTest::Click, t.terminal(0), Qt::Key_Eacute, QStringLiteral("\u00E9"), Qt::NoModifier);
         QTRY_COMPARE(sim.received(), QByteArray("\xEA\xE9\xE9"));
         QCOMPARE(t.display(0), "[EA][E9][E9]" + DEL);
+    }
+
+    // A character beyond U+FFFF, committed by an input method or typed,
+    // sends nothing and shows nothing, in text and hex mode: no byte the
+    // user did not type (its code cut to 16 bits would be "A" and LF).
+    void charactersWithNoByte_data()
+    {
+        QTest::addColumn<bool>("hex");
+        QTest::newRow("text") << false;
+        QTest::newRow("hex") << true;
+    }
+    void charactersWithNoByte()
+    {
+        QFETCH(bool, hex);
+        Port1 p(hex);
+        QVERIFY(p.open);
+        TermView* view = p.t.terminal(0);
+        for (const char32_t c : {U'\U00020041', U'\U0001000A', U'\u20AC'})
+            commitInputText(view, QString(), QString::fromUcs4(&c, 1));
+        const char32_t cjk = U'\U00020041';
+        QTest::sendKeyEvent(QTest::Click, view, Qt::Key_unknown, QString::fromUcs4(&cjk, 1), Qt::NoModifier);
+        // The letter typed after them is the first byte that goes.
+        p.t.typeKeys(0, "z");
+        QTRY_COMPARE(p.sim.received(), QByteArray("z"));
+        QCOMPARE(p.t.display(0), (hex ? QStringLiteral("7A ") : QStringLiteral("z")) + DEL);
+    }
+
+    // The command line takes no character its port cannot send, typed or
+    // committed, so what it shows is what goes; a composed Latin-1 letter
+    // it takes.
+    void commandLineTakesWhatCanGo()
+    {
+        Port1 p;
+        QVERIFY(p.open);
+        QLineEdit* box = p.t.commandbox(0);
+        giveFocus(box);
+        QTest::keyClick(box, Qt::Key_A);
+        const char32_t cjk = U'\U00020041';
+        for (const QString& key : {QStringLiteral("\u20AC"), QString::fromUcs4(&cjk, 1)})
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, key, Qt::NoModifier);
+        for (const char32_t c : {U'\U00020041', U'\U0001000A', U'\u20AC'})
+            commitInputText(box, QString(), QString::fromUcs4(&c, 1));
+        commitInputText(box, QString(), QStringLiteral("b\u20ACc"));
+        commitInputText(box, QStringLiteral("\u00B4"), QStringLiteral("\u00E9"));
+        QCOMPARE(box->text(), QStringLiteral("abc\u00E9"));
+        QTest::mouseClick(p.t.command(0), Qt::LeftButton);
+        QTRY_COMPARE(p.sim.received(), QByteArray("abc\xE9"));
+        QCOMPARE(p.t.display(0), QStringLiteral("abc\u00E9") + DEL);
+    }
+
+    // A line that holds such a character all the same (pasted) is not cut
+    // short without a word: Transmit names the character and sends
+    // nothing, and the line stays as it was.
+    void commandLineNotSendable_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("named");
+        const char32_t cjk = U'\U00020041';
+        QTest::newRow("euro") << QStringLiteral("a\u20ACb") << QStringLiteral("\"\u20AC\" (U+20AC)");
+        QTest::newRow("beyond U+FFFF") << "x" + QString::fromUcs4(&cjk, 1)
+                                       << "\"" + QString::fromUcs4(&cjk, 1) + "\" (U+20041)";
+    }
+    void commandLineNotSendable()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, named);
+        Port1 p;
+        QVERIFY(p.open);
+        QLineEdit* box = p.t.commandbox(0);
+        paste(box, line);
+        {
+            ModalAnswer answer("Command1_0");
+            QTest::mouseClick(p.t.command(0), Qt::LeftButton);
+            QVERIFY(answer.answered());
+            QCOMPARE(answer.title(), QStringLiteral("Character not allowed"));
+            QVERIFY2(answer.text().contains(named), qPrintable(answer.text()));
+        }
+        {
+            ModalAnswer answer("Command1_0");
+            pressEnter(box);
+            QVERIFY(answer.answered());
+        }
+        QCOMPARE(box->text(), line);
+        QCOMPARE(p.t.display(0), DEL);
+
+        paste(box, QStringLiteral("ok"));
+        QTest::mouseClick(p.t.command(0), Qt::LeftButton);
+        // The first bytes the board gets: nothing went before them.
+        QTRY_COMPARE(p.sim.received(), QByteArray("ok"));
     }
 
     // What the hex display shows, copied into the hex command line, sends
