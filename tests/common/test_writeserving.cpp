@@ -1,7 +1,8 @@
 // A large file written while the event loop is served: what the file holds
 // and its read-only mark when the save is cancelled, when the caller's
 // bytes change meanwhile, and when a second save of the same file begins
-// before the first has ended and completes, is abandoned or fails.
+// before the first has ended and completes, is abandoned, fails while it
+// writes or fails at its commit.
 
 #include "support/filesizelimit.h"
 #include "support/tempfolders.h"
@@ -14,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 #include <QTimer>
 
@@ -89,7 +91,11 @@ private Q_SLOTS:
     // save, which did not write its own, raises an error that says so (a
     // read-only mark the older save cleared does not come back over the
     // newer file). One that is abandoned (its window closed) or fails
-    // changes nothing, so the older save goes on and its bytes stand.
+    // changes nothing, so the older save goes on and its bytes stand. One
+    // that cannot replace the file at its commit (a folder took the file's
+    // place) completed nothing either: the older save, which cannot replace
+    // it for the same reason, says that it failed, not that the newer
+    // save's contents stand.
     void newerSave_data()
     {
         QTest::addColumn<QString>("newer");
@@ -100,6 +106,7 @@ private Q_SLOTS:
         QTest::newRow("abandoned") << "abandoned" << false;
         QTest::newRow("abandoned, read-only") << "abandoned" << true;
         QTest::newRow("failed") << "failed" << false;
+        QTest::newRow("failed at its commit") << "commit fails" << false;
     }
     void newerSave()
     {
@@ -112,6 +119,7 @@ private Q_SLOTS:
             QVERIFY(QFile::setPermissions(p, readOnly));
         int newerWritten = -1;
         QString newerSaid;
+        bool folderPlaced = false;
         QTimer::singleShot(0, [&] {
             TimeSlicer inner(0);
             try {
@@ -125,6 +133,11 @@ private Q_SLOTS:
                     QTimer::singleShot(0, [] { setQuitting(true); });
                     newerWritten = writefileServing(p, bigBytes('2'), inner);
                     setQuitting(false);
+                } else if (newer == "commit fails") {
+                    // At its first turn of the event loop, once both saves
+                    // have their new file open.
+                    QTimer::singleShot(0, [&] { folderPlaced = QFile::remove(p) && QDir().mkdir(p); });
+                    newerWritten = writefileServing(p, bigBytes('2'), inner);
                 } else {
                     // The disk takes only the first part of it.
                     const FileSizeLimit limit(1024 * 1024);
@@ -143,7 +156,20 @@ private Q_SLOTS:
         } catch (const VError& e) {
             said = e.description();
         }
-        QCOMPARE(QDir(t.work()).entryList(QDir::Files), QStringList{"twice.bin"});
+        QCOMPARE(QDir(t.work()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"twice.bin"});
+        if (newer == "commit fails") {
+            QVERIFY(folderPlaced);
+            QCOMPARE(newerWritten, 0);
+            QVERIFY2(newerSaid.contains(p) && newerSaid.contains("writing failed"), qPrintable(newerSaid));
+            QVERIFY(!written);
+            QVERIFY2(said.contains(p) && said.contains("writing failed") && !said.contains("newer save"),
+                     qPrintable(said));
+            QVERIFY(QFileInfo(p).isDir());
+            QVERIFY(QDir(p).isEmpty());
+            return;
+        }
+        QVERIFY(QFileInfo(p).isFile());
         if (newer == "serving" || newer == "plain") {
             QCOMPARE(newerWritten, 1);
             QVERIFY2(said.contains(p) && said.contains("newer save") && said.contains("completed"), qPrintable(said));
