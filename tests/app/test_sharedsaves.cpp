@@ -2,9 +2,10 @@
 // list to Primes.txt, and while that save is under way the tab stripper,
 // which has the same file loaded, saves it too. The tab stripper's save is
 // abandoned (its window closed before the save ends), fails (the disk takes
-// only part of it) or completes. The file always holds the complete bytes
-// of the newest save that completed, and only a window that was not
-// written says so.
+// only part of it), completes, or is clicked twice with both clicks handled
+// in one turn, so that its second save begins after its first completed.
+// The file always holds the complete bytes of the newest save that
+// completed, and only a window that was not written says so.
 
 #include "support/alertsink.h"
 #include "support/filechoice.h"
@@ -22,8 +23,11 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 template <class W>
@@ -78,6 +82,7 @@ private Q_SLOTS:
         QTest::newRow("tab stripper closed mid-save") << "closed";
         QTest::newRow("tab stripper's save fails") << "failed";
         QTest::newRow("tab stripper's save completes") << "completed";
+        QTest::newRow("tab stripper saves twice in one turn") << "twice";
     }
     void tabStripperSavesWhileThePrimeListIsWritten()
     {
@@ -111,7 +116,19 @@ private Q_SLOTS:
         paste(ctl<QLineEdit>(primes, "dlimit"), QStringLiteral("6542"));
 
         AlertSink alerts;
+        // Each save of the tab stripper that went through says so.
+        QLineEdit* tabsStatus = ctl<QLineEdit>(tabs, "sysstatus");
+        QSignalSpy tabsShown(tabsStatus, &QLineEdit::textChanged);
+        const auto tabsSaved = [&] {
+            return int(std::count_if(tabsShown.cbegin(), tabsShown.cend(), [](const QList<QVariant>& shown) {
+                return shown.at(0).toString() == QStringLiteral("OK: Converted file saved");
+            }));
+        };
         enum { Waiting, TabsSaving, Done } stage = Waiting;
+        // The tab stripper's alerts come while its clicks are handled, the
+        // prime lister's after.
+        int tabsAlerts = 0;
+        alerts.whileOpen = [&] { tabsAlerts += stage == TabsSaving; };
         bool tabsClosed = false;
         // A timer does not fire again while its own handler runs: one
         // starts the tab stripper's save, the other closes it.
@@ -126,6 +143,8 @@ private Q_SLOTS:
                 if (tabSave == "failed")
                     disk = std::make_unique<FileSizeLimit>(old.size() / 2);
                 tabsSave->click();
+                if (tabSave == "twice")
+                    tabsSave->click();
                 stage = Done;
             }
         });
@@ -145,15 +164,20 @@ private Q_SLOTS:
         QVERIFY2(status->text().startsWith(QStringLiteral("The first 6542 Primes computed: ")), qPrintable(status->text()));
 
         const QByteArray file = readFile(path);
-        if (tabSave == "completed") {
-            // The tab stripper's save completed while the list was written.
-            QVERIFY2(file.startsWith(" 1  1\r\n") && file.endsWith(" 12000  1\r\n"), file.left(40).constData());
+        if (tabSave == "completed" || tabSave == "twice") {
+            // The tab stripper's saves completed while the list was
+            // written; its second does not give way to its first, older
+            // one, so only the prime lister, which was not written, says so.
             QCOMPARE(alerts.titles.size(), 1);
+            QCOMPARE(tabsAlerts, 0);
+            QCOMPARE(tabsSaved(), tabSave == "twice" ? 2 : 1);
+            QVERIFY2(file.startsWith(" 1  1\r\n") && file.endsWith(" 12000  1\r\n"), file.left(40).constData());
             QVERIFY(alerts.texts.first().contains(path));
             QVERIFY(alerts.texts.first().contains(QStringLiteral("newer save of the file was completed")));
-            QVERIFY(ctl<QLineEdit>(tabs, "sysstatus")->text().contains(QStringLiteral("Converted file saved")));
+            QVERIFY(tabsStatus->text().contains(QStringLiteral("Converted file saved")));
             return;
         }
+        QCOMPARE(tabsSaved(), 0);
         // No newer save completed: the list stands whole, and the prime
         // lister, which was written, says nothing.
         QVERIFY2(file.startsWith(" 1 2\r\n") && file.endsWith(" 6542 65521\r\n"), file.left(40).constData());
@@ -163,6 +187,7 @@ private Q_SLOTS:
         } else {
             // Only the tab stripper, which was not written, says so.
             QCOMPARE(alerts.titles.size(), 1);
+            QCOMPARE(tabsAlerts, 1);
             QVERIFY(alerts.texts.first().contains(path));
             QVERIFY(alerts.texts.first().contains(QStringLiteral("writing failed")));
             QVERIFY(!ctl<QLineEdit>(tabs, "sysstatus")->text().contains(QStringLiteral("Converted file saved")));
