@@ -143,6 +143,42 @@ private Q_SLOTS:
         QVERIFY2(alerts.titles.isEmpty(), qPrintable(alerts.texts.join(u'|')));
     }
 
+    // Text the filter refuses leaves the box as it was, also where the
+    // method commits it in place of the character before the caret (that
+    // character stays), or commits it and shows the next composing text in
+    // the same event (the selection, which the composing text would
+    // replace, stays, as a box keeps its selection while text is composed).
+    void refusedTextLeavesTheBox_data()
+    {
+        QTest::addColumn<bool>("overAll");
+        QTest::addColumn<int>("sequence");
+        QTest::newRow("replacing the character before the caret") << false << 0;
+        QTest::newRow("composing text after it, over a selection") << true << 1;
+    }
+    void refusedTextLeavesTheBox()
+    {
+        QFETCH(bool, overAll);
+        QFETCH(int, sequence);
+        AlertSink alerts;
+        QLineEdit* length = boxOf(QStringLiteral("rlc_capdesigner"), QStringLiteral("spec_0"));
+        QVERIFY(length);
+        giveFocus(length);
+        QVERIFY(length->hasFocus());
+        QCOMPARE(length->text(), QStringLiteral("12.0000"));
+        overAll ? length->selectAll() : length->end(false);
+        const QString before = looks(length);
+        QSignalSpy changes(length, &QLineEdit::textChanged);
+        if (sequence == 0) {
+            inputMethod(length, QString(), QStringLiteral("\u00EA"), -1, 1);
+        } else {
+            inputMethod(length, QStringLiteral("^"));
+            inputMethod(length, QStringLiteral("^"), QStringLiteral("\u00EA"));
+        }
+        QCOMPARE(looks(length), before);
+        QCOMPARE(changes.count(), 0);
+        QVERIFY2(alerts.titles.isEmpty(), qPrintable(alerts.texts.join(u'|')));
+    }
+
     // Where the filter keeps every committed character as it is (the dual
     // terminal's command line), the box ends as a box with no filter does:
     // the text the method replaces goes, the composing text shows.
@@ -156,6 +192,7 @@ private Q_SLOTS:
         QTest::newRow("composed over a selection") << "12.0000" << true << 2;
         QTest::newRow("a character removed") << "xab" << false << 3;
         QTest::newRow("composing text at the end") << "xa" << false << 4;
+        QTest::newRow("a space and a letter") << "x" << false << 5;
     }
     void keptTextAsInAnUnfilteredBox()
     {
@@ -186,11 +223,12 @@ private Q_SLOTS:
                 inputMethod(box, QString(), QStringLiteral("\u00EA"));
                 break;
             case 3: inputMethod(box, QString(), QString(), -2, 1); break;
-            default: inputMethod(box, QStringLiteral("^")); break;
+            case 4: inputMethod(box, QStringLiteral("^")); break;
+            default: inputMethod(box, QString(), QStringLiteral(" y")); break;
             }
         }
         QCOMPARE(looks(filtered), looks(&plain));
-        const QString want[] = {"x\u00E2", "x\u00E2", "\u00EA", "xb", "xa"};
+        const QString want[] = {"x\u00E2", "x\u00E2", "\u00EA", "xb", "xa", "x y"};
         QCOMPARE(filtered->text(), want[sequence]);
     }
 
