@@ -192,7 +192,7 @@ private Q_SLOTS:
         b.click(1);
         QTRY_VERIFY(b.sim.results >= 20);
         b.click(2);
-        QVERIFY(!b.sim.streaming());
+        QTRY_VERIFY(!b.sim.streaming());
         const int sent = b.sim.results;
         QTRY_COMPARE(numval(b.text("passcounts")) + numval(b.text("failcounts")), double(sent));
         QCOMPARE(b.text("failcounts"), QStringLiteral("1"));
