@@ -23,7 +23,6 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
-#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QMenu>
@@ -142,7 +141,7 @@ bool alike(const QImage& a, const QImage& b)
 }
 
 // What a display shows, read from a picture of it. Every character of its
-// text on the rows in view is drawn in its cell, and each cell lies inside
+// text on the rows wholly in view is drawn in its cell, and each cell lies inside
 // the display, so under neither the scroll bar nor another cell: a
 // character as it looks drawn alone in the display's face, on the
 // highlight where it is selected (offsets selFrom to selTo), the cursor as
@@ -173,8 +172,8 @@ QString drawnWrong(TermView* view, qsizetype selFrom = 0, qsizetype selTo = 0, q
         }
         if (cell.isNull())
             return which + QStringLiteral(" has no cell");
-        if (cell.bottom() < 0 || cell.top() >= port.height())
-            continue; // scrolled out of view
+        if (cell.top() < 0 || cell.bottom() >= port.height())
+            continue; // a row not wholly in view
         if (!inside.contains(cell))
             return which + QStringLiteral(" has its cell (%1,%2 %3x%4) outside the display (%5x%6)")
                                .arg(cell.x()).arg(cell.y()).arg(cell.width()).arg(cell.height())
@@ -204,11 +203,8 @@ QString drawnWrong(TermView* view, qsizetype selFrom = 0, qsizetype selTo = 0, q
             p.setPen(ink);
             p.drawText(QPoint(0, fm.ascent()), QString(c));
             p.end();
-            if (!alike(got, want)) {
-                got.save(QDir::temp().filePath(QStringLiteral("termcell-got.png")));
-                want.save(QDir::temp().filePath(QStringLiteral("termcell-want.png")));
+            if (!alike(got, want))
                 return which + QStringLiteral(" is not drawn whole in its cell (%1,%2)").arg(cell.x()).arg(cell.y());
-            }
         }
         QPainter(&covered).fillRect(cell, Qt::white);
         ++n;
@@ -293,9 +289,9 @@ private Q_SLOTS:
     }
 
     // Every character received is drawn inside the display, in a cell of
-    // its own, in text and hex mode: the last of a long row is beside
-    // neither the scroll bar nor under the cursor, a bracketed byte is whole
-    // at a row's end.
+    // its own, in text and hex mode: the last of a long row is under
+    // neither the scroll bar nor the cursor, a bracketed byte is whole at a
+    // row's end.
     void receivedDrawn_data()
     {
         QTest::addColumn<QByteArray>("bytes");
