@@ -1,5 +1,6 @@
 #include "toolwindow.h"
 #include "alert.h"
+#include "boxstart.h"
 #include "formbuilder.h"
 #include "keycodes.h"
 
@@ -144,6 +145,7 @@ void ToolWindow::load()
     m_form = form;
     m_caption.clear();
     build(form);
+    showStartsOfBoxes(form);
     m_caption = form->windowTitle();
     if (m_kind == Kind::Child && g_mdi) {
         m_sub = new QMdiSubWindow;
