@@ -6,6 +6,24 @@
 
 #include <optional>
 
+QString characterName(const QString& text, qsizetype pos)
+{
+    if (pos < 0 || pos >= text.size())
+        return QString();
+    char32_t code = text[pos].unicode();
+    QString shown(text[pos]);
+    if (text[pos].isHighSurrogate() && pos + 1 < text.size() && text[pos + 1].isLowSurrogate()) {
+        code = QChar::surrogateToUcs4(text[pos], text[pos + 1]);
+        shown += text[pos + 1];
+    } else if (text[pos].isSurrogate()) {
+        shown.clear(); // half a pair shows as nothing useful
+    }
+    QString hex = QString::number(code, 16).toUpper();
+    if (hex.size() < 4)
+        hex = QString(4 - hex.size(), u'0') + hex;
+    return (shown.isEmpty() ? QString() : u'"' + shown + QStringLiteral("\" ")) + QStringLiteral("(U+") + hex + u')';
+}
+
 namespace {
 
 const QByteArray kBom = QByteArrayLiteral("\xEF\xBB\xBF");
@@ -129,30 +147,10 @@ qsizetype firstUnfitChar(const QString& text)
 
 namespace {
 
-// The character at position pos named for a message: "Ω" (U+03A9). A
-// character outside the Basic Multilingual Plane is named whole.
-QString charname(const QString& text, qsizetype pos)
-{
-    if (pos < 0 || pos >= text.size())
-        return QString();
-    char32_t code = text[pos].unicode();
-    QString shown(text[pos]);
-    if (text[pos].isHighSurrogate() && pos + 1 < text.size() && text[pos + 1].isLowSurrogate()) {
-        code = QChar::surrogateToUcs4(text[pos], text[pos + 1]);
-        shown += text[pos + 1];
-    } else if (text[pos].isSurrogate()) {
-        shown.clear(); // half a pair shows as nothing useful
-    }
-    QString hex = QString::number(code, 16).toUpper();
-    if (hex.size() < 4)
-        hex = QString(4 - hex.size(), u'0') + hex;
-    return (shown.isEmpty() ? QString() : u'"' + shown + QStringLiteral("\" ")) + QStringLiteral("(U+") + hex + u')';
-}
-
 void refuse(const QString& where, const QString& text, qsizetype pos, const QString& file)
 {
     alertbox(QStringLiteral("Character not allowed"),
-             where + QStringLiteral(" holds the character ") + charname(text, pos) + QStringLiteral(", which ") + file
+             where + QStringLiteral(" holds the character ") + characterName(text, pos) + QStringLiteral(", which ") + file
                  + QStringLiteral(" cannot hold (one byte per character). Nothing was written."),
              0);
 }
@@ -194,7 +192,7 @@ bool owntextfits(const QString& file, const QList<BoxText>& boxes)
         if (pos >= 0) {
             alertbox(QStringLiteral("Character not allowed"),
                      QStringLiteral("The box \"") + b.box + QStringLiteral("\" holds half a character ")
-                         + charname(b.text, pos) + QStringLiteral(", which ") + file
+                         + characterName(b.text, pos) + QStringLiteral(", which ") + file
                          + QStringLiteral(" cannot hold. Nothing was written."),
                      0);
             return false;

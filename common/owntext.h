@@ -65,6 +65,11 @@ QString decodeOwnTextPiece(QByteArrayView bytes, bool utf8);
 // hold, -1 when there is none.
 qsizetype firstUnfitChar(const QString& text);
 
+// The character at position pos named for a message: "€" (U+20AC). A
+// character outside the Basic Multilingual Plane is named whole, half a
+// pair by its code alone.
+QString characterName(const QString& text, qsizetype pos);
+
 // The text one box holds, with the name the user knows it by.
 struct BoxText {
     QString box;

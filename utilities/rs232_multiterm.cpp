@@ -26,15 +26,6 @@ struct RS232_multiterm::Ui : Controls {
 
 namespace {
 const QColor inactiveGrey(225, 225, 225);
-
-// The character at pos for a message: "€" (U+20AC), one beyond U+FFFF whole.
-QString characterName(const QString& text, qsizetype pos)
-{
-    const bool pair = text[pos].isHighSurrogate() && pos + 1 < text.size() && text[pos + 1].isLowSurrogate();
-    const char32_t code = pair ? QChar::surrogateToUcs4(text[pos], text[pos + 1]) : text[pos].unicode();
-    return u'"' + text.mid(pos, pair ? 2 : 1) + QStringLiteral("\" (U+")
-        + QString::number(uint(code), 16).toUpper().rightJustified(4, u'0') + u')';
-}
 } // namespace
 
 RS232_multiterm::RS232_multiterm() : ToolWindow(QStringLiteral("RS232_multiterm"), QSize(12480, 6300)) {}
