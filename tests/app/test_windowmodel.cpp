@@ -1,6 +1,8 @@
+#include "support/loopwaits.h"
 #include "support/modal.h"
 #include "support/quitting.h"
 #include "support/testmain.h"
+#include "support/typing.h"
 
 #include "app/a_main.h"
 #include "common/alert.h"
@@ -96,26 +98,45 @@ private Q_SLOTS:
         QCOMPARE(answer.text(), QStringLiteral("Error Code:  8018\n\nThe port is not open"));
         QCOMPARE(beepCount(), beeps + 1);
         // The program goes on: the window still works.
-        QTest::keyClicks(w.form()->findChild<QLineEdit*>("box"), "12");
+        typeInto(w.form()->findChild<QLineEdit*>("box"), "12");
         QCOMPARE(w.typed, QStringLiteral("12"));
         w.unload();
     }
 
+    // delay(n) waits n hundredths of a second in the event loop: it sleeps
+    // there, serves what comes meanwhile, and ends with the pass that serves
+    // a timer set for the same span. 0 returns at once, serving nothing; a
+    // negative n serves the loop once and never waits.
     void delayServesEventsAndLasts()
     {
+        LoopWaits waits;
         bool ticked = false;
         QTimer::singleShot(20, [&] { ticked = true; });
         QElapsedTimer t;
         t.start();
+        qint64 due = -1;
+        QTimer::singleShot(500, Qt::PreciseTimer, this, [&] { due = t.elapsed(); });
         delay(50);
-        QVERIFY(t.elapsed() >= 495);
-        QVERIFY(t.elapsed() < 2000);
+        const qint64 took = t.elapsed();
+        QVERIFY(took >= 495);
         QVERIFY(ticked);
-        t.restart();
+        QVERIFY(waits.count() > 0);
+        // A busy machine serves the timer late, and the end of the wait with
+        // it; a wait of the wrong length ends far from it.
+        QVERIFY(due >= 0);
+        QVERIFY2(took < 2 * due, qPrintable(QStringLiteral("%1 ms, the timer at %2 ms").arg(took).arg(due)));
+
+        int served = 0;
+        QTimer pass; // fires at every pass of the event loop
+        pass.setInterval(0);
+        connect(&pass, &QTimer::timeout, this, [&] { ++served; });
+        pass.start();
+        waits.restart();
         delay(0);
-        QVERIFY(t.elapsed() < 50);
-        delay(-3); // one pass of the event loop, no wait
-        QVERIFY(t.elapsed() < 50);
+        QCOMPARE(served, 0);
+        delay(-3);
+        QVERIFY(served > 0);
+        QCOMPARE(waits.count(), 0);
     }
 
     // Closing a window while its handler waits: the wait ends early, the
@@ -126,11 +147,13 @@ private Q_SLOTS:
         w.waitEnded = false;
         popup("nothing"); // the frame stands
         w.show();
-        QTimer::singleShot(50, [&] { w.subWindow() ? w.subWindow()->close() : w.form()->close(); });
-        QElapsedTimer t;
-        t.start();
+        LoopWaits waits;
+        QTimer::singleShot(50, [&] {
+            w.subWindow() ? w.subWindow()->close() : w.form()->close();
+            waits.restart();
+        });
         w.waitInHandler(1000);
-        QVERIFY(t.elapsed() < 3000);
+        QCOMPARE(waits.count(), 0); // the ten seconds' wait ended with the close
         QVERIFY(w.waitEnded);
         QVERIFY(w.formAfterWait);
         QVERIFY(!w.isLoaded());
@@ -149,11 +172,13 @@ private Q_SLOTS:
         Probe_window& w = FormSlots::get<Probe_window>();
         w.show();
         const int unloadsBefore = w.unloads;
-        QTimer::singleShot(50, [&w] { closeOrQuit(w, true); });
-        QElapsedTimer t;
-        t.start();
+        LoopWaits waits;
+        QTimer::singleShot(50, [&] {
+            closeOrQuit(w, true);
+            waits.restart();
+        });
         w.waitInHandler(1000);
-        QVERIFY(t.elapsed() < 3000);
+        QCOMPARE(waits.count(), 0);
         QVERIFY(w.formAfterWait);
         QCOMPARE(w.unloads, unloadsBefore + 1);
         QVERIFY(!w.isLoaded());

@@ -1,4 +1,5 @@
 #include "sudokuboards.h"
+#include "support/loopwaits.h"
 #include "support/testmain.h"
 #include "support/typing.h"
 
@@ -320,9 +321,10 @@ private Q_SLOTS:
 
         child<QLineEdit>("slowmo_factor")->setText("no number");
         setBoard(cellsWith({{0, 0, 5}}));
-        t.restart();
+        LoopWaits waits;
         button(1)->click();
-        QVERIFY(t.elapsed() < 30 * 40);
+        QCOMPARE(status(), QString("No solution!"));
+        QCOMPARE(waits.count(), 0); // no mark waited
     }
 
     void closingDuringAWait_data()
@@ -342,15 +344,19 @@ private Q_SLOTS:
         }
         QElapsedTimer t;
         t.start();
+        LoopWaits waits;
         solveWhile([&] {
             if (!w().isLoaded() || w().aborted())
                 return;
-            if (slowMotion ? t.elapsed() > 100 : status() == "Block excludes")
+            if (slowMotion ? t.elapsed() > 100 : status() == "Block excludes") {
                 w().unload();
-            else if (!slowMotion)
+                waits.restart();
+            } else if (!slowMotion) {
                 check("continue")->setChecked(true);
+            }
         });
-        QVERIFY(t.elapsed() < 5000);
+        // The wait under way ended with the close, and no other began.
+        QCOMPARE(waits.count(), 0);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!w().isLoaded());
         QVERIFY(!w().solving());
