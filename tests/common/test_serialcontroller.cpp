@@ -5,6 +5,7 @@
 #include "support/ptypair.h"
 #include "support/tempfolders.h"
 #include "support/testmain.h"
+#include "support/windowread.h"
 
 #include "common/alert.h"
 #include "common/clock.h"
@@ -22,11 +23,11 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 
 #include <QTemporaryDir>
 
 #include <cstring>
+#include <functional>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -42,9 +43,9 @@ public:
                             [this](int what, const QString& text) { process(what, text); }};
     QStringList replies;
     QList<qint64> arrivals; // replyArrivedMs of each reply
-    // Hundredths of a second process pauses after each reply, as a window
-    // that answers a reply with a paced command does.
-    int pauseAfterReply = 0;
+    // Runs in process after each reply: a pause, as a window that answers a
+    // reply with a paced command, or waits for the next, makes.
+    std::function<void()> afterReply;
 
     QComboBox* portselect() const { return controls<Ui>() ? controls<Ui>()->portselect : nullptr; }
     // Chooses a port in the selector, as the user does.
@@ -85,13 +86,29 @@ private:
             return;
         replies << frame;
         arrivals << serial.replyArrivedMs();
-        if (pauseAfterReply)
-            delay(pauseAfterReply);
+        if (afterReply)
+            afterReply();
     }
 };
 
 namespace {
 const QString CR(QChar(13));
+
+// A clock that stands still and counts how often it was read: the port
+// reads it once for each piece it takes from the line, to stamp it, so a
+// test can tell that a piece was taken while the window was busy.
+class StampingClock : public ManualClock {
+public:
+    qint64 tickMs() const override
+    {
+        ++m_reads;
+        return ManualClock::tickMs();
+    }
+    int reads() const { return m_reads; }
+
+private:
+    mutable int m_reads = 0;
+};
 } // namespace
 
 class TestSerialController : public QObject {
@@ -150,7 +167,8 @@ private Q_SLOTS:
         w.serial.comwrite("$0014" + CR, 0);
         const QStringList expected{"0014,1,2", "0015", "00F0,FFFF"};
         QTRY_COMPARE(w.replies, expected);
-        QTest::qWait(30);
+        waitUntilRead(w.serial, sim);
+        QTest::qWait(30); // a reply handled twice would show now
         QCOMPARE(w.replies, expected);
         QCOMPARE(w.serial.ReceiveBuffer, QString());
     }
@@ -159,44 +177,54 @@ private Q_SLOTS:
     // handled when the pause ends, not when the board next says something.
     void replyDuringPause()
     {
-        PtyPair pty;
-        BoardSimulator sim(pty);
-        auto& w = FormSlots::get<Demo_controller>();
-        w.load();
-        QVERIFY(w.choose(pty.path()));
-        w.pauseAfterReply = 15;
-        sim.send("!0001\r");
-        QTimer::singleShot(50, &sim, [&] { sim.send("!0002\r"); });
-        QTRY_COMPARE_WITH_TIMEOUT(w.replies, (QStringList{"0001", "0002"}), 1000);
-        w.pauseAfterReply = 0;
-    }
-
-    // A reply is stamped with the clock when its last piece came from the
-    // port, although it came while process paused and waited its turn.
-    void replyStampedWhenItCame()
-    {
-        ManualClock clock;
+        StampingClock clock;
         ClockOverride inForce(clock);
         PtyPair pty;
         BoardSimulator sim(pty);
         auto& w = FormSlots::get<Demo_controller>();
         w.load();
         QVERIFY(w.choose(pty.path()));
-        w.pauseAfterReply = 30;
-        // Both moves of the clock fall in the pause after the first reply.
-        QTimer::singleShot(50, &sim, [&] {
+        // The pause after the first reply lasts until the port has taken
+        // the second from the line.
+        w.afterReply = [&] {
+            if (w.replies.size() != 1)
+                return;
+            const int stamps = clock.reads();
+            sim.send("!0002\r");
+            QVERIFY(waitfor([&] { return clock.reads() > stamps; }, 20000));
+        };
+        sim.send("!0001\r");
+        QTRY_COMPARE_WITH_TIMEOUT(w.replies, (QStringList{"0001", "0002"}), 20000);
+        w.afterReply = nullptr;
+    }
+
+    // A reply is stamped with the clock when its last piece came from the
+    // port, although it came while process paused and waited its turn.
+    void replyStampedWhenItCame()
+    {
+        StampingClock clock;
+        ClockOverride inForce(clock);
+        PtyPair pty;
+        BoardSimulator sim(pty);
+        auto& w = FormSlots::get<Demo_controller>();
+        w.load();
+        QVERIFY(w.choose(pty.path()));
+        // Both moves of the clock fall in the pause after the first reply,
+        // the reply's last piece taken between them.
+        w.afterReply = [&] {
+            if (w.replies.size() != 1)
+                return;
             clock.advance(1000);
+            const int stamps = clock.reads();
             sim.send("02\r");
-        });
-        QTimer::singleShot(200, &sim, [&] {
-            QCOMPARE(w.replies.size(), 1);
+            QVERIFY(waitfor([&] { return clock.reads() > stamps; }, 20000));
             clock.advance(1000);
-        });
+        };
         sim.send("!0001\r!00");
-        QTRY_COMPARE_WITH_TIMEOUT(w.replies, (QStringList{"0001", "0002"}), 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(w.replies, (QStringList{"0001", "0002"}), 20000);
         QCOMPARE(clock.tickMs(), 2000);
         QCOMPARE(w.arrivals, (QList<qint64>{0, 1000}));
-        w.pauseAfterReply = 0;
+        w.afterReply = nullptr;
     }
 
     // The meter windows' framing: no start mark, CR LF ends both ways.
@@ -268,8 +296,12 @@ private Q_SLOTS:
         QCOMPARE(a.title(), QStringLiteral("Serial port error"));
         QCOMPARE(a.text(), QStringLiteral("Please select an active serial port before attepmting to comunicate with "
                                           "your peripheral device!"));
-        QTest::qWait(30);
-        QCOMPARE(sim.received(), QByteArray());
+        // Whatever the window wrote reaches the board before a mark written
+        // on the same line after it.
+        PortController mark;
+        mark.open(pty.path(), QStringLiteral("9600,n,8,1"));
+        mark.write(QStringLiteral("x"));
+        QTRY_COMPARE(sim.received(), QByteArray("x"));
         QCOMPARE(w.serial.portopen, 0);
     }
 
@@ -551,12 +583,18 @@ private Q_SLOTS:
         tty.setRts(false);
         QVERIFY(!tty.cts() && !tty.dsr() && !tty.dcd() && !tty.ringing());
         tty.write(QStringLiteral("ok\xe9\r"));
-        QTest::qWait(20);
+        QByteArray got;
+        const auto boardRead = [&] {
+            char buf[16];
+            const ssize_t n = ::read(pty.boardFd(), buf, sizeof buf);
+            if (n > 0)
+                got.append(buf, n);
+            return got;
+        };
+        QTRY_COMPARE(boardRead(), QByteArray("ok\xe9\r"));
+        QTest::qWait(20); // a failure of the write would be reported now
         QVERIFY(tty.isOpen());
         QCOMPARE(failed.size(), 0);
-        char buf[16] = {};
-        QCOMPARE(::read(pty.boardFd(), buf, sizeof buf), ssize_t(4));
-        QCOMPARE(QByteArray(buf, 4), QByteArray("ok\xe9\r"));
     }
 
     void closedPortRefusesWrites()
