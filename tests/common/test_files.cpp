@@ -1,3 +1,4 @@
+#include "support/fiforeaders.h"
 #include "support/oddfiles.h"
 #include "support/tempfolders.h"
 #include "support/testmain.h"
@@ -8,7 +9,6 @@
 #include "common/verror.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
 
@@ -274,11 +274,12 @@ private Q_SLOTS:
         const QString p = t.workFile("odd.ini");
         makeOddFile(p, odd);
         QStringList a = hundredLines("old");
-        QElapsedTimer clock;
-        clock.start();
-        ::filelines("load", p, a);
-        QVERIFY(!readfile(p, 1000));
-        QVERIFY(clock.elapsed() < 2000);
+        {
+            FifoReaders readers(p);
+            ::filelines("load", p, a);
+            QVERIFY(!readfile(p, 1000));
+            QVERIFY(!readers.seen());
+        }
         QCOMPARE(a[1], QString());
         QCOMPARE(a[3], QStringLiteral("old3"));
         QVERIFY(isOddFile(p, odd));

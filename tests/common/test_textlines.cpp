@@ -1,4 +1,5 @@
 #include "support/costgrowth.h"
+#include "support/fiforeaders.h"
 #include "support/tempfolders.h"
 #include "support/testmain.h"
 
@@ -8,7 +9,6 @@
 #include "common/timeslice.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -131,12 +131,10 @@ private Q_SLOTS:
         QCOMPARE(readTextLines(dir.path(), 100).status, TextLines::Missing);
         const QString fifo = dir.filePath("fifo");
         QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-        QElapsedTimer t;
-        t.start();
-        const TextLines f = readTextLines(fifo, 100); // no writer: must not wait for one
+        FifoReaders readers(fifo); // no writer: none must wait for one
+        const TextLines f = readTextLines(fifo, 100);
         QCOMPARE(f.status, TextLines::Missing);
         QVERIFY(f.lines.isEmpty());
-        QVERIFY(t.elapsed() < 2000);
         QCOMPARE(readTextLines("/dev/zero", 100).status, TextLines::Missing);
         for (const QString& odd : {fifo, QStringLiteral("/dev/zero"), dir.path()}) {
             TextLineReader in(odd, 100);
@@ -144,6 +142,7 @@ private Q_SLOTS:
             QVERIFY(!in.next(line));
             QCOMPARE(in.status(), TextLines::Missing);
         }
+        QVERIFY(!readers.seen());
     }
 
     void unreadable()

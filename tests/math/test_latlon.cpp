@@ -1,5 +1,6 @@
 #include "support/widetext.h"
 #include "support/alertsink.h"
+#include "support/fiforeaders.h"
 #include "support/filechoice.h"
 #include "support/oddfiles.h"
 #include "support/tempfolders.h"
@@ -14,7 +15,6 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -273,10 +273,11 @@ private Q_SLOTS:
         QFETCH(OddFile, odd);
         w().unload();
         makeOddFile(iniPath(), odd);
-        QElapsedTimer clock;
-        clock.start();
-        popup("Math_latlon");
-        QVERIFY(clock.elapsed() < 5000);
+        {
+            FifoReaders readers(iniPath());
+            popup("Math_latlon");
+            QVERIFY(!readers.seen());
+        }
         QCOMPARE(w().locationfolder(), worktemp());
         AlertSink alerts;
         w().unload();
@@ -300,10 +301,9 @@ private Q_SLOTS:
         retype(box("lt", 0), "5");
         pressEnter(box("lt", 0));
         FileChoiceAnswer answer(path);
-        QElapsedTimer clock;
-        clock.start();
+        FifoReaders readers(path);
         doubleClickFrame(0);
-        QVERIFY(clock.elapsed() < 5000);
+        QVERIFY(!readers.seen());
         QCOMPARE(t("lt", 0), QString("5.00000000"));
         QCOMPARE(t("addbox", 0), QString());
     }

@@ -1,4 +1,5 @@
 #include "support/alertsink.h"
+#include "support/fiforeaders.h"
 #include "support/loopgaps.h"
 #include "support/quitting.h"
 #include "support/oddfiles.h"
@@ -17,7 +18,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
@@ -361,10 +361,11 @@ private Q_SLOTS:
         w().unload();
         makeOddFile(unitsPath(), odd);
         const int beeps = beepCount();
-        QElapsedTimer clock;
-        clock.start();
-        popup("Math_unit");
-        QVERIFY(clock.elapsed() < 5000);
+        {
+            FifoReaders readers(unitsPath());
+            popup("Math_unit");
+            QVERIFY(!readers.seen());
+        }
         QCOMPARE(beepCount(), beeps + 1);
         QCOMPARE(selector(0)->count(), 0);
         QVERIFY(isOddFile(unitsPath(), odd));

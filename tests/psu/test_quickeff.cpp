@@ -1,5 +1,6 @@
 #include "psutest.h"
 #include "support/alertsink.h"
+#include "support/fiforeaders.h"
 #include "support/oddfiles.h"
 #include "support/tempfolders.h"
 #include "support/testmain.h"
@@ -7,7 +8,6 @@
 #include "psu/psutil_quickeff.h"
 #include "psu/quickeffcalc.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -176,10 +176,11 @@ private Q_SLOTS:
         w().unload();
         const QString path = PSUtil_quickeff::settingsPath();
         makeOddFile(path, odd);
-        QElapsedTimer clock;
-        clock.start();
-        QVERIFY(openFromMenu("zquickeff"));
-        QVERIFY(clock.elapsed() < 5000);
+        {
+            FifoReaders readers(path);
+            QVERIFY(openFromMenu("zquickeff"));
+            QVERIFY(!readers.seen());
+        }
         QCOMPARE(boxMismatch(w(), "spec", "0=0.000;3=0.000;20=--------"), QString());
         AlertSink alerts;
         w().unload();
