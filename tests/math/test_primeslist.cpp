@@ -17,7 +17,6 @@
 
 #include <QCheckBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -25,6 +24,8 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 Math_primeslist& window()
@@ -401,18 +402,28 @@ private Q_SLOTS:
         QFETCH(bool, quit);
         ctl<QCheckBox>("wrfile")->setChecked(true);
         const QString path = box("opfile")->text();
-        QTimer::singleShot(200, [quit] {
+        // The primes found so far: the list fills from its start.
+        const auto found = [] {
+            const QList<int32_t>& p = window().primeArray();
+            if (p.size() < 2)
+                return qsizetype(0);
+            return std::partition_point(p.cbegin() + 1, p.cend(), [](int32_t v) { return v != 0; }) - (p.cbegin() + 1);
+        };
+        qsizetype atClose = -1;
+        QTimer::singleShot(200, [&] {
             if (quit)
                 setQuitting(true);
             window().unload();
+            atClose = found();
         });
-        QElapsedTimer t;
-        t.start();
         compute("50000000", "10");
         const bool wasQuitting = quitting();
         setQuitting(false);
         QVERIFY(wasQuitting == quit);
-        QVERIFY(t.elapsed() < 10000);
+        // It stopped there, not a good part of the search later.
+        QVERIFY(atClose >= 0);
+        QVERIFY2(found() - atClose < 50000000 / 10,
+                 qPrintable(QStringLiteral("%1 primes at the close, %2 at the end").arg(atClose).arg(found())));
         QVERIFY(!window().computing());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!window().isLoaded());
