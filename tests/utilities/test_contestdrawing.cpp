@@ -1,5 +1,6 @@
-#include "support/modal.h"
+#include "support/costgrowth.h"
 #include "support/filechoice.h"
+#include "support/modal.h"
 #include "support/tempfolders.h"
 #include "support/testmain.h"
 #include "support/typing.h"
@@ -9,7 +10,6 @@
 #include "utilities/util_contestdrawing.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -50,6 +50,14 @@ void draw(const QString& wanted)
 {
     wselects()->setText(wanted);
     ctl<QPushButton>("Command2")->click();
+}
+
+QByteArray contestantList(int n)
+{
+    QByteArray list;
+    for (int i = 1; i <= n; ++i)
+        list += "Contestant" + QByteArray::number(i) + " X\r\n";
+    return list;
 }
 
 // The positions of the winner lines shown.
@@ -215,18 +223,36 @@ private Q_SLOTS:
     // Thousands of contestants, no cap at 1,000 or 32,767, all drawn at once.
     void largeList()
     {
-        QByteArray list;
-        for (int i = 1; i <= 40000; ++i)
-            list += "Contestant" + QByteArray::number(i) + " X\r\n";
-        QElapsedTimer t;
-        t.start();
-        load(list);
+        load(contestantList(40000));
         QCOMPARE(int(window().contestants().size()), 40000);
         draw("40000");
         const std::vector<int> w = winners();
         QCOMPARE(int(std::set<int>(w.begin(), w.end()).size()), 40000);
-        QVERIFY2(t.elapsed() < 20000, qPrintable(QString::number(t.elapsed())));
         QVERIFY(boxLines("winnerlist").first().section(u' ', 1, 1).startsWith(QStringLiteral("Contestant")));
+    }
+
+    // Loading a list and drawing every contestant costs in proportion to the
+    // list's length: the draw does not slow down as the list is used up, nor
+    // do the boxes as they fill.
+    void costGrowsWithTheList()
+    {
+#ifdef __SANITIZE_ADDRESS__
+        // The checked build holds freed memory back and takes fresh pages
+        // for every allocation, whose cost swings with the machine's load.
+        QSKIP("costs are compared in the normal build");
+#endif
+        auto size = [this](int n) {
+            const QByteArray list = contestantList(n);
+            return CostGrowth::Size{QStringLiteral("%1 contestants").arg(n), [this, list, n] {
+                                        load(list);
+                                        draw(QString::number(n));
+                                        return int(window().contestants().size()) == n &&
+                                               int(boxLines("winnerlist").size()) == n;
+                                    }};
+        };
+        const CostGrowth g = CostGrowth::measure({size(625), size(5000), size(40000)}, 24);
+        QVERIFY2(g.ok, qPrintable(g.report));
+        qInfo("%s", qPrintable(g.report));
     }
 
     // A list past the cap is refused whole, with the cap named; the list
