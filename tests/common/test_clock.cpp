@@ -65,8 +65,11 @@ private Q_SLOTS:
             QCOMPARE(today(), QDate(1999, 12, 31));
             QCOMPARE(currentClock().tickMs(), qint64(500));
         }
-        // Out of scope the system clock is back.
-        QCOMPARE(today(), QDate::currentDate());
+        // Out of scope the system clock is back (the date read between two
+        // readings of the system's, which midnight may part).
+        const QDate before = QDate::currentDate();
+        const QDate date = today();
+        QVERIFY(date >= before && date <= QDate::currentDate());
     }
 
     void fixedSeedRepeatsItsDraws()
