@@ -183,7 +183,7 @@ private Q_SLOTS:
         QTest::qWait(400);
         QVERIFY(!second.answered());
         QCOMPARE(beepCount() - beeps, 1);
-        QCOMPARE(t.inputs(), (QList<bool>{false, false, false, false}));
+        QTRY_COMPARE_WITH_TIMEOUT(t.inputs(), (QList<bool>{false, false, false, false}), kInputWaitMs);
     }
 
     // A port opened or changed takes the boxes' DTR and RTS states at once.

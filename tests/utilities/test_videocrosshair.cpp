@@ -465,7 +465,8 @@ private Q_SLOTS:
         QCOMPARE(cmmd(0)->text(), QStringLiteral("Acquire"));
         auto& cam = static_cast<CameraSource&>(window().frameSource());
         QVERIFY(!cam.capturing());
-        QTest::qWait(200); // a few redraws
+        // The redraw rests once it has drawn the picture.
+        QTRY_VERIFY(!window().form()->findChild<QTimer*>("Timer1")->isActive());
         QVERIFY(picture()->point(500, 500) == QColor(255, 0, 0));
         window().unload();
         QVERIFY(!window().isLoaded());
