@@ -33,13 +33,35 @@ set(clean_env ${CMAKE_COMMAND} -E env
     --unset=VOLTARIS_APPDIR --unset=VOLTARIS_TEMP --unset=VOLTARIS_PORTS --unset=VOLTARIS_DATA_DIR
     HOME=${home} XDG_DATA_HOME=${xdg} QT_QPA_PLATFORM=offscreen)
 
-# One start of the installed program: it seeds the per-user folder at once;
-# it is ended after a few seconds (it has no way to quit on its own).
+set(user "${xdg}/Kelvane Electronics/voltaris")
+
+# One start of the installed program. It has no way to quit on its own: it
+# is ended once every installed data file is in the per-user folder (or
+# after two minutes without that). It seeds the folder at start, file by
+# file in the order of their names, each copied whole under another name
+# first: a file there means those before it were dealt with too.
+file(WRITE ${WORK}/start.sh [=[
+"$1" & program=$!
+for tries in $(seq 1200); do
+    seeded=yes
+    for f in "$2"/*; do
+        if [ -f "$f" ] && [ ! -x "$f" ] && [ ! -e "$3/${f##*/}" ]; then
+            seeded=no
+            break
+        fi
+    done
+    [ $seeded = yes ] && break
+    sleep 0.1
+done
+kill $program
+wait $program
+exit 0
+]=])
 function(start_program)
-    execute_process(COMMAND ${clean_env} ${prefix}/bin/voltaris TIMEOUT 4 OUTPUT_QUIET ERROR_QUIET)
+    execute_process(COMMAND ${clean_env} sh ${WORK}/start.sh ${prefix}/bin/voltaris ${prefix}/share/voltaris "${user}"
+                    OUTPUT_QUIET ERROR_QUIET TIMEOUT 150)
 endfunction()
 
-set(user "${xdg}/Kelvane Electronics/voltaris")
 start_program()
 foreach(f voltaris.cdt RevisionHistory.rtf effsweeper.rtf 7441.dat)
     if(NOT EXISTS "${user}/${f}")
