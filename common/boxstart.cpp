@@ -4,6 +4,7 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QObject>
+#include <QPointer>
 
 namespace {
 
@@ -20,30 +21,64 @@ bool holdsFocus(QLineEdit* box)
     return focused == w || (focused && focused->focusProxy() == box) || box->hasFocus();
 }
 
-void showStart(QLineEdit* box)
-{
-    // A selection made from code (a select-all before the focus comes) is
-    // kept; setText clears any, so a new text always shows its start.
-    if (box->cursorPosition() != 0 && !box->hasSelectedText() && !holdsFocus(box))
-        box->setCursorPosition(0);
-}
-
 class StartShown : public QObject {
 public:
     using QObject::QObject;
 
+    void check(QLineEdit* box)
+    {
+        const qsizetype length = box->text().size();
+        if (!holdsFocus(box)) {
+            // A selection made from code (a select-all before the focus
+            // comes) is kept; setText clears any, so a new text always
+            // shows its start.
+            if (box->cursorPosition() != 0 && !box->hasSelectedText())
+                box->setCursorPosition(0);
+        } else if (box == m_entered && length > 0 && box->selectedText().size() == length
+                   && box->cursorPosition() == length) {
+            // A box entered with its whole text selected (by Tab, or by the
+            // window's select-on-focus) would show the tail too: the caret
+            // goes to the start, the selection stays whole.
+            box->setSelection(int(length), -int(length));
+        }
+    }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::FocusOut) {
+        auto* box = static_cast<QLineEdit*>(watched);
+        switch (event->type()) {
+        case QEvent::FocusIn: {
+            const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+            // Back from a popup or another application: the caret and the
+            // selection are where the user left them.
+            m_entered = why != Qt::PopupFocusReason && why != Qt::ActiveWindowFocusReason ? box : nullptr;
+            break;
+        }
+        case QEvent::FocusOut: {
+            m_entered = nullptr;
             const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
             // Leaving for a popup or another application keeps the caret,
             // as the focus comes back to it.
             if (why != Qt::PopupFocusReason && why != Qt::ActiveWindowFocusReason)
-                static_cast<QLineEdit*>(watched)->setCursorPosition(0);
+                box->setCursorPosition(0);
+            break;
+        }
+        // From the user's first key or click on, the caret is theirs.
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::InputMethod:
+            m_entered = nullptr;
+            break;
+        default:
+            break;
         }
         return false;
     }
+
+private:
+    QPointer<QLineEdit> m_entered;
 };
 
 } // namespace
@@ -55,10 +90,10 @@ void showStartsOfBoxes(QWidget* form)
         box->installEventFilter(filter);
         // A new text of the old one's length leaves the caret's number as
         // it was, so the text and the selection are watched too.
-        const auto check = [box] { showStart(box); };
+        const auto check = [filter, box] { filter->check(box); };
         QObject::connect(box, &QLineEdit::cursorPositionChanged, box, check);
         QObject::connect(box, &QLineEdit::selectionChanged, box, check);
         QObject::connect(box, &QLineEdit::textChanged, box, check);
-        showStart(box);
+        filter->check(box);
     }
 }

@@ -4,7 +4,8 @@
 // digits, which carry its magnitude, are hidden: 50329212.1 Hz read as
 // 329212.1. Every text box of a form therefore shows the start of its text
 // while it does not have the focus, whatever wrote it and even when the
-// text written equals the old one. The box the user is typing in keeps its
+// text written equals the old one, and so does a box the focus enters with
+// its whole text selected (by Tab). The box the user is typing in keeps its
 // caret where the user put it.
 
 class QWidget;

@@ -17,21 +17,30 @@ namespace {
 // Whether the box is drawn showing the start of its text: drawn again with
 // its caret at the start, it looks the same. A box showing only the tail of
 // a text wider than itself looks different then.
-// The box drawn with its caret put at pos, out of the program's sight;
-// the caret is put back after.
-QImage drawnWithCaretAt(QLineEdit* box, int pos)
+// The box drawn with its caret at its start or its end, out of the
+// program's sight; a whole selection stays whole. The caret is put back
+// after.
+QImage drawnWithCaretAt(QLineEdit* box, bool atStart)
 {
     const QSignalBlocker quiet(box);
+    const int length = int(box->text().size());
+    const bool whole = length > 0 && box->selectedText().size() == length;
     const int caret = box->cursorPosition();
-    box->setCursorPosition(pos);
+    const auto put = [&](int at) {
+        if (!whole)
+            box->setCursorPosition(at);
+        else
+            at == 0 ? box->setSelection(length, -length) : box->setSelection(0, length);
+    };
+    put(atStart ? 0 : length);
     const QImage drawn = box->grab().toImage();
-    box->setCursorPosition(caret);
+    put(caret);
     return drawn;
 }
 
 bool showsStart(QLineEdit* box)
 {
-    return box->grab().toImage() == drawnWithCaretAt(box, 0);
+    return box->grab().toImage() == drawnWithCaretAt(box, true);
 }
 
 // A text the box cannot show whole.
@@ -77,8 +86,12 @@ private Q_SLOTS:
                 if (!form->isVisible())
                     return; // the window closed itself on that entry
                 for (QLineEdit* other : form->findChildren<QLineEdit*>()) {
-                    if (other->hasFocus() || !other->isVisibleTo(form) || other->hasSelectedText()
-                        || !overflows(other))
+                    // The box the focus went to shows its start when it
+                    // came in with its text selected whole.
+                    const bool entered = other->hasFocus()
+                                         && other->selectedText().size() == other->text().size();
+                    if (!other->isVisibleTo(form) || !overflows(other)
+                        || (other->hasFocus() ? !entered : other->hasSelectedText()))
                         continue;
                     ++longTexts;
                     if (!showsStart(other))
@@ -117,8 +130,8 @@ private Q_SLOTS:
         const QImage window = w.form()->grab().toImage();
         const QRect at(fr->mapTo(w.form(), QPoint(0, 0)), fr->size());
         const QImage shown = window.copy(at);
-        const QImage start = drawnWithCaretAt(fr, 0).convertToFormat(shown.format());
-        const QImage tail = drawnWithCaretAt(fr, int(fr->text().size())).convertToFormat(shown.format());
+        const QImage start = drawnWithCaretAt(fr, true).convertToFormat(shown.format());
+        const QImage tail = drawnWithCaretAt(fr, false).convertToFormat(shown.format());
         QVERIFY(start != tail);
         QVERIFY(shown == start);
 
@@ -126,6 +139,13 @@ private Q_SLOTS:
         // result on each pass), it still shows its start.
         fr->setCursorPosition(0);
         fr->setText(fr->text());
+        QVERIFY(showsStart(fr));
+
+        // Tabbed into from the last input, its text selected whole, it
+        // still shows its start.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(fr->hasFocus());
+        QCOMPARE(fr->selectedText(), fr->text());
         QVERIFY(showsStart(fr));
     }
 
