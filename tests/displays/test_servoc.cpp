@@ -4,7 +4,9 @@
 #include "servoboard.h"
 
 #include "support/alertsink.h"
+#include "support/closewhen.h"
 #include "support/controllerbench.h"
+#include "support/loopwaits.h"
 #include "support/modal.h"
 #include "support/oddfiles.h"
 #include "support/ptypair.h"
@@ -40,7 +42,7 @@ const QString defaultFrame = QStringLiteral("$0030102803E803E800FA00C801FF0164")
 struct Bench : ControllerBench<Ctrl_8879_servoc, ServoBoard> {
     using ControllerBench::ControllerBench;
     using ControllerBench::choose;
-    void choose(PtyPair& p) const { choose(p.path()); }
+    void choose(PtyPair& p) { choose(p.path()); }
     QStringList row(const QString& name, int n) const
     {
         QStringList out;
@@ -59,8 +61,9 @@ struct Bench : ControllerBench<Ctrl_8879_servoc, ServoBoard> {
     {
         QTest::mouseClick(w.form()->findChild<QPushButton*>(arrayName("Command1", i)), Qt::LeftButton);
     }
-    // Lets the line carry what was written, then returns what the board got.
-    QStringList settle(int ms = 60) const
+    // What the board got after a pause long enough for the line to carry
+    // anything written: only to show that nothing (more) was sent.
+    QStringList commandsAfter(int ms = 60) const
     {
         QTest::qWait(ms);
         return sim.commands();
@@ -162,7 +165,7 @@ private Q_SLOTS:
     {
         Bench b;
         b.click(5);
-        QVERIFY(b.settle().isEmpty());
+        QVERIFY(b.commandsAfter().isEmpty());
         b.enablewrite()->setChecked(true);
         b.click(5);
         QTRY_COMPARE(b.text("statusbox"), QStringLiteral("Trim variables updated"));
@@ -178,7 +181,7 @@ private Q_SLOTS:
         QVERIFY(alert.answered());
         QCOMPARE(alert.title(), QStringLiteral("Tuning value error"));
         QVERIFY(alert.text().contains("\"Tach analog scaler\""));
-        QVERIFY(b.settle().isEmpty());
+        QVERIFY(b.commandsAfter().isEmpty());
 
         b.setRow("calvalue", {"1", "2", "3", "4", "5", "6", "7", "8", "9"});
         b.sim.setSplit(4);
@@ -187,8 +190,7 @@ private Q_SLOTS:
         QTRY_COMPARE(b.row("calvalue", 9), defaults);
         // A short tuning reply changes nothing.
         b.setRow("calvalue", {"1", "2", "3", "4", "5", "6", "7", "8", "9"});
-        b.sim.send("!0031,10,28,03,E8\r");
-        QTest::qWait(50);
+        b.feed("!0031,10,28,03,E8\r");
         QCOMPARE(b.row("calvalue", 9), (QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9"}));
     }
 
@@ -248,7 +250,7 @@ private Q_SLOTS:
             }
             QVERIFY(whole);
             QVERIFY(bar->value() > first);
-            QVERIFY(b.settle().isEmpty());
+            QVERIFY(b.commandsAfter().isEmpty());
             drag.release();
         }
         QVERIFY(!bar->isSliderDown());
@@ -258,14 +260,15 @@ private Q_SLOTS:
                                  .arg(std::abs(dropped) * 100, 4, 16, QLatin1Char('0'))
                                  .toUpper();
         QTRY_COMPARE(b.sim.commands(), QStringList{sent});
-        QCOMPARE(b.settle(), QStringList{sent});
+        QCOMPARE(b.commandsAfter(), QStringList{sent});
 
         // Stop sends speed 0 and the halt, and resets the bar silently.
         b.sim.clearRecord();
         b.click(8);
         QCOMPARE(bar->value(), 0);
         QCOMPARE(b.text("speed"), QStringLiteral("0"));
-        QCOMPARE(b.settle(), (QStringList{"$0015010000", "$0012"}));
+        QTRY_COMPARE(b.sim.commands(), (QStringList{"$0015010000", "$0012"}));
+        QCOMPARE(b.commandsAfter(), (QStringList{"$0015010000", "$0012"}));
         QCOMPARE(b.sim.received(), QByteArray("$0015010000\r\n$0012\r\n"));
     }
 
@@ -290,11 +293,14 @@ private Q_SLOTS:
     {
         Bench b;
         AlertSink alerts;
-        QTimer::singleShot(150, [&] { closeOrQuit(b.w, false); });
-        QElapsedTimer t;
-        t.start();
+        // The close comes in the wait, once the board has the first command;
+        // the wait ends with it, so the event loop does not wait again
+        // before the click returns.
+        LoopWaits afterClose;
+        CloseWhen close(b.w, [&] { return !b.sim.commands().isEmpty(); }, false, [&] { afterClose.restart(); });
         b.click(4);
-        QVERIFY(t.elapsed() < 900);
+        QCOMPARE(afterClose.count(), 0);
+        QVERIFY(close.done());
         QTRY_VERIFY(!b.w.isLoaded());
         QTest::qWait(1100);
         QCOMPARE(b.sim.commands(), QStringList{"$0016"});
@@ -308,7 +314,7 @@ private Q_SLOTS:
         b.click(0);
         QVERIFY(alert.answered());
         QCOMPARE(alert.title(), QStringLiteral("Serial port error"));
-        QVERIFY(b.settle().isEmpty());
+        QVERIFY(b.commandsAfter().isEmpty());
     }
 
     // The report stream: every report shows, and the boxes end on the last.
@@ -320,10 +326,14 @@ private Q_SLOTS:
         b.click(1);
         QTRY_VERIFY(b.sim.reports >= 40);
         b.click(2);
-        QTRY_COMPARE(b.text("statusbox"), QStringLiteral("Auto report On/Off"));
-        QTest::qWait(50);
+        // The board's last report and its answer to the stop, once it has
+        // stopped, all read: the start was answered the same way, so the
+        // status alone says nothing yet.
+        QTRY_COMPARE(b.sim.commands(), (QStringList{"$002001", "$002000"}));
+        b.settle();
+        QCOMPARE(b.text("statusbox"), QStringLiteral("Auto report On/Off"));
         const int reports = b.sim.reports;
-        QTRY_COMPARE(shown.size(), reports);
+        QCOMPARE(shown.size(), reports);
         for (int k = 0; k < reports; ++k)
             QCOMPARE(shown[k], QString::asprintf("%.3f", (1200 + k + 1) / 1000.0));
         QCOMPARE(b.text("adc_0"), QString::asprintf("%.3f", b.sim.adc[0] / 1000.0));
