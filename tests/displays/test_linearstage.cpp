@@ -4,6 +4,7 @@
 #include "stageboard.h"
 
 #include "support/alertsink.h"
+#include "support/closewhen.h"
 #include "support/controllerbench.h"
 #include "support/modal.h"
 #include "support/oddfiles.h"
@@ -32,7 +33,7 @@ namespace {
 struct Bench : ControllerBench<Ctrl_9730_linearstage, StageBoard> {
     using ControllerBench::ControllerBench;
     using ControllerBench::choose;
-    void choose(PtyPair& p) const { choose(p.path()); }
+    void choose(PtyPair& p) { choose(p.path()); }
     QStringList boxes() const
     {
         return {text("position_0"), text("position_1"), text("position_2"), text("speed_0"), text("speed_1")};
@@ -42,7 +43,9 @@ struct Bench : ControllerBench<Ctrl_9730_linearstage, StageBoard> {
     {
         QTest::mouseClick(w.form()->findChild<QPushButton*>(arrayName("Command1", i)), Qt::LeftButton);
     }
-    QStringList settle(int ms = 60) const
+    // What the board got after a pause long enough for the line to carry
+    // anything written: only to show that nothing (more) was sent.
+    QStringList commandsAfter(int ms = 60) const
     {
         QTest::qWait(ms);
         return sim.commands();
@@ -177,7 +180,7 @@ private Q_SLOTS:
         Bench b;
         b.sim.position = 500;
         b.click(1);
-        QCOMPARE(b.settle(), QStringList());
+        QCOMPARE(b.commandsAfter(), QStringList());
         b.check("enableset")->setChecked(true);
         b.click(1);
         QTRY_COMPARE(b.text("position_1"), QStringLiteral("500"));
@@ -213,7 +216,7 @@ private Q_SLOTS:
             QCOMPARE(alert.title(), QStringLiteral("Set point error"));
             QVERIFY(alert.text().contains("right set point"));
         }
-        QCOMPARE(b.settle(), QStringList());
+        QCOMPARE(b.commandsAfter(), QStringList());
     }
 
     // Bounce reverses at each arrival, reads the boxes at each reversal,
@@ -238,11 +241,14 @@ private Q_SLOTS:
         b.check("bounce")->setChecked(false);
         // A reversal may be on its way; after it, nothing more. The move
         // takes 30 of the board's 5 ms ticks, more on a busy machine.
+        // The stage at rest and its arrival read: a bounce would have sent
+        // its reversal then, and moved the stage again.
         QTRY_VERIFY_WITH_TIMEOUT(!b.sim.moving(), 5000);
-        const int sent = b.settle(100).size();
-        QVERIFY(!b.sim.moving());
-        QCOMPARE(b.settle(200).size(), sent);
+        b.settle();
         QCOMPARE(b.text("position_0"), QString::number(b.sim.position));
+        const int sent = b.sim.commands().size();
+        QCOMPARE(b.commandsAfter(200).size(), sent);
+        QVERIFY(!b.sim.moving());
 
         // A refused set point during a bounce stops it.
         b.check("bounce")->setChecked(true);
@@ -253,7 +259,7 @@ private Q_SLOTS:
         QCOMPARE(alerts.titles.first(), QStringLiteral("Set point error"));
         QVERIFY(!b.check("bounce")->isChecked());
         QCOMPARE(b.w.movemode, 0);
-        QCOMPARE(b.settle(200).size(), sent + 1);
+        QCOMPARE(b.commandsAfter(200).size(), sent + 1);
     }
 
     void vanishMidBounce()
@@ -290,10 +296,13 @@ private Q_SLOTS:
     {
         Bench b;
         AlertSink alerts;
-        QTimer::singleShot(50, [&] { closeOrQuit(b.w, false); });
+        // Closed once the board has the stop, while the window pauses
+        // before asking for the position.
+        CloseWhen close(b.w, [&] { return !b.sim.commands().isEmpty(); });
         b.click(3);
+        QVERIFY(close.done());
         QTRY_VERIFY(!b.w.isLoaded());
-        QCOMPARE(b.settle(300), QStringList{"$0011"});
+        QCOMPARE(b.commandsAfter(300), QStringList{"$0011"});
         QVERIFY(alerts.titles.isEmpty());
     }
 
