@@ -8,6 +8,7 @@
 #include "support/quitting.h"
 #include "support/tempfolders.h"
 #include "support/typing.h"
+#include "support/windowread.h"
 
 #include "common/formbuilder.h"
 #include "common/rs232_comportscanner.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -48,11 +50,15 @@ struct LumatileBench {
     QLineEdit* edit(const QString& name) const { return box<QLineEdit>(name); }
     QString text(const QString& name) const { return edit(name)->text(); }
     QCheckBox* mode(int i) const { return box<QCheckBox>(arrayName("enabler", i)); }
-    void choosePort(const QString& path) const
+    void choosePort(const QString& path)
     {
         auto* ports = box<QComboBox>("portselect");
         ports->setCurrentIndex(ports->findText(path));
+        sentBeforeOpen = sim.sentBytes();
     }
+    // Waits until the window has read every byte the socket sent since the
+    // port was chosen.
+    void settle() const { waitUntilRead(w.serial, sim, sentBeforeOpen); }
     void click(int i) const { QTest::mouseClick(box<QPushButton>(arrayName("Command2", i)), Qt::LeftButton); }
     void clickStroke(int k) const { QTest::mouseClick(box<QLabel>(arrayName("segment", k)), Qt::LeftButton); }
     QColor stroke(int k) const { return box<LineStroke>(arrayName("Line1", k))->color(); }
@@ -70,6 +76,12 @@ struct LumatileBench {
     }
     void enterAcc(const QString& value) const { enter(QStringLiteral("acc"), value); }
     QStringList sent() const { return sim.commands(); }
+    // The commands the traffic log shows ("logtraffic" ticked): each ends
+    // with its CR, shown as "<cr>", which no payload holds.
+    int logged() const
+    {
+        return int(box<QPlainTextEdit>("serialout")->toPlainText().count(QLatin1String("<cr>")));
+    }
     // The messages sent so far, without "$B7M".
     QStringList messages() const
     {
@@ -84,6 +96,7 @@ struct LumatileBench {
     TempFolders tf;
     PtyPair pty;
     LumatileBoard sim{pty};
+    qint64 sentBeforeOpen = 0;
     Ctrl_9693_lumatile& w = FormSlots::get<Ctrl_9693_lumatile>();
 };
 

@@ -244,9 +244,14 @@ private Q_SLOTS:
         QVERIFY(!b.mode(3)->isChecked());
         QVERIFY(b.mode(1)->isChecked());
         QCOMPARE(b.w.timer1Interval(), 10);
-        const QStringList counted = b.messages();
-        QCOMPARE(counted.mid(0, 2), (QStringList{"000007", "000008"}));
-        QCOMPARE(b.text("xcount"), QString::number(7 + counted.size()));
+        // The box counts every count written; the last may still be on the
+        // line. The socket gets them all, in order, before the time.
+        const int written = b.text("xcount").toInt() - 7;
+        QTRY_VERIFY(b.messages().size() >= written);
+        const QStringList counted = b.messages().mid(0, written);
+        QVERIFY(counted.size() >= 2);
+        for (int k = 0; k < counted.size(); ++k)
+            QCOMPARE(counted[k], QString::number(7 + k).rightJustified(6, u'0'));
 
         QTRY_COMPARE(b.messages().mid(counted.size()), QStringList{"090507"});
         QTest::qWait(200);
@@ -350,12 +355,15 @@ private Q_SLOTS:
         b.enter("animation_2", "1");
         b.mode(3)->setChecked(true);
         QTRY_VERIFY(b.messages().size() >= 3);
+        // Every count written before the close reaches the socket, and
+        // nothing after it.
+        const int written = b.text("xcount").toInt();
         b.close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!b.w.isLoaded());
-        const qsizetype atClose = b.sim.commands().size();
+        QTRY_COMPARE(b.messages().size(), written);
         QTest::qWait(150);
-        QCOMPARE(b.sim.commands().size(), atClose);
+        QCOMPARE(b.messages().size(), written);
         b.w.show();
         QVERIFY(!b.mode(3)->isChecked());
     }
@@ -364,18 +372,25 @@ private Q_SLOTS:
     {
         Bench b;
         b.w.uploadPacing = 2;
+        // The traffic log counts the commands written: none after the quit,
+        // and those before it all reach the socket.
+        b.box<QCheckBox>("logtraffic")->setChecked(true);
+        int atQuit = -1;
         QObject::connect(&b.sim, &BoardSimulator::commandReceived, &b.sim, [&] {
-            if (b.sim.commands().size() == 7)
+            if (b.sim.commands().size() == 7 && atQuit < 0) {
+                atQuit = b.logged();
                 setQuitting(true);
+            }
         });
         b.click(Ctrl_9693_lumatile::WriteAll);
         const bool ended = !b.w.uploading();
-        const qsizetype atQuit = b.sim.commands().size();
+        const int written = b.logged();
+        QTRY_COMPARE(b.sim.commands().size(), written);
         QTest::qWait(60);
         setQuitting(false);
         QVERIFY(ended);
-        QVERIFY(atQuit <= 8);
-        QCOMPARE(b.sim.commands().size(), atQuit);
+        QCOMPARE(written, atQuit);
+        QCOMPARE(b.sim.commands().size(), written);
     }
 
     // Quitting the program in the middle of an upload still saves "lu.ini".

@@ -93,7 +93,8 @@ private Q_SLOTS:
         QCOMPARE(log->toPlainText(),
                  QStringLiteral("$B7F000000<cr>\n$B7E000000<cr>\n$B7S000000<cr>\n$B7MAAAAAA<cr>"));
         // The board's acknowledgement is swallowed.
-        QTRY_VERIFY(b.w.serial.ReceiveBuffer.isEmpty());
+        b.settle();
+        QVERIFY(b.w.serial.ReceiveBuffer.isEmpty());
         QTest::mouseDClick(log->viewport(), Qt::LeftButton);
         QCOMPARE(log->toPlainText(), QString());
         b.click(Ctrl_9693_lumatile::Next);
@@ -449,7 +450,8 @@ private Q_SLOTS:
         QCOMPARE(b.text("udc"), QString(QChar(acc.toInt())));
         QCOMPARE(b.text("udcpattern"), b.w.fontarray[std::size_t(acc.toInt())]);
         QCOMPARE(b.litStrokes(), b.w.fontarray[std::size_t(acc.toInt())]);
-        QTest::qWait(60);
+        QTRY_COMPARE(b.sent(), sent);
+        QTest::qWait(60); // and nothing more
         QCOMPARE(b.sent(), sent);
     }
 
@@ -553,8 +555,11 @@ private Q_SLOTS:
         b.click(Ctrl_9693_lumatile::Init);
         b.click(Ctrl_9693_lumatile::Write);
         QTRY_COMPARE(b.sent().size(), 6);
-        QTRY_VERIFY(!b.w.serial.ReceiveBuffer.contains(QChar(13)));
-        QTest::qWait(50);
+        // The three unasked replies and an answer to each command, every
+        // piece of them sent and read.
+        const qint64 answers = 9 + 6 * (garbage.size() + 5);
+        QTRY_COMPARE(b.sim.sentBytes() - b.sentBeforeOpen, answers);
+        b.settle();
         QVERIFY(!b.w.serial.ReceiveBuffer.contains(QChar(13)));
         QVERIFY(b.text("statusbox") != QStringLiteral("Character set has been uploaded to PIC"));
         QCOMPARE(b.w.serial.portopen, -1);
@@ -593,19 +598,27 @@ private Q_SLOTS:
     {
         Bench b;
         b.w.uploadPacing = 2;
-        qsizetype atClose = -1;
+        // The traffic log counts the commands written up to the close; they
+        // all reach the socket, and nothing after them.
+        b.box<QCheckBox>("logtraffic")->setChecked(true);
+        int atClose = -1;
         QObject::connect(&b.sim, &BoardSimulator::commandReceived, &b.sim, [&] {
             if (b.sent().size() == 11 && atClose < 0) {
-                atClose = 11;
-                QTimer::singleShot(0, [&] { b.close(); });
+                atClose = 0;
+                QTimer::singleShot(0, [&] {
+                    atClose = b.logged();
+                    b.close();
+                });
             }
         });
         b.click(Ctrl_9693_lumatile::WriteAll);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!b.w.isLoaded());
         QVERIFY(!b.w.uploading());
+        QVERIFY(atClose >= 11);
+        QTRY_COMPARE(b.sent().size(), atClose);
         QTest::qWait(100);
-        QVERIFY(b.sent().size() <= atClose + 1);
+        QCOMPARE(b.sent().size(), atClose);
         QVERIFY(QFile::exists(Ctrl_9693_lumatile::settingsPath()));
         b.w.show();
         QCOMPARE(b.text("acc"), QStringLiteral("65"));
