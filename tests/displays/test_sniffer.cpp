@@ -9,6 +9,7 @@
 #include "support/ptypair.h"
 #include "support/refusingport.h"
 #include "support/testmain.h"
+#include "support/windowread.h"
 
 #include "common/formbuilder.h"
 #include "common/randomsource.h"
@@ -159,10 +160,9 @@ private Q_SLOTS:
         QFETCH(QList<QByteArray>, writes);
         QFETCH(QStringList, page);
         Bench b;
-        for (const QByteArray& chunk : writes) {
-            b.sim.sendRaw(chunk);
-            QTest::qWait(30);
-        }
+        // Each chunk read before the next goes: the window gets them apart.
+        for (const QByteArray& chunk : writes)
+            b.feed(chunk);
         QVERIFY(b.shows(int(page[2].size())));
         QTRY_COMPARE(b.page().at, page[2]);
         const Page p = b.page();
@@ -328,9 +328,11 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, flood);
         Bench b;
+        // The flood read whole (the sniffer has the one port), also what
+        // waited at the board for room on the line.
         b.sim.sendRaw(flood);
-        QTRY_VERIFY_WITH_TIMEOUT(b.sim.pending() == 0, 20000);
-        QTest::qWait(200);
+        waitUntilRead(b.w.serial, b.sim, b.m_sentBeforeOpen);
+        QCOMPARE(b.w.serial.received(), qint64(flood.size()));
         QVERIFY(b.w.serial.ReceiveBuffer.size() <= 2);
         const int n = b.w.rows.count();
         QVERIFY(n <= 1024);
