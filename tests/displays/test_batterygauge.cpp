@@ -11,6 +11,7 @@
 #include "support/ptypair.h"
 #include "support/tempfolders.h"
 #include "support/testmain.h"
+#include "support/windowread.h"
 
 #include "common/formbuilder.h"
 #include "common/numtext.h"
@@ -164,7 +165,7 @@ private Q_SLOTS:
         b.sim.start(20);
         QTRY_VERIFY(flips.size() >= 12);
         b.sim.stop();
-        QTest::qWait(50);
+        b.settle();
         qputenv("VOLTARIS_TEMP", work);
         QCOMPARE(alerts.titles, QStringList{"Log file error"});
         QVERIFY(alerts.texts.first().contains("gaugelog.csv"));
@@ -219,8 +220,9 @@ private Q_SLOTS:
         b.sim.sendRaw(junk);
         b.sim.sendRaw(QByteArray(256 * 1024, '!'));
         b.sim.sendRaw("\r!0BB81\r");
-        QTRY_VERIFY_WITH_TIMEOUT(b.sim.pending() == 0, 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(b.shown(), (QStringList{"0BB81", "30.000", "DOWN"}), 20000);
+        // All of it read, also what waited at the board for room on the line.
+        waitUntilRead(b.w.serial, b.sim, b.m_sentBeforeOpen);
+        QCOMPARE(b.shown(), (QStringList{"0BB81", "30.000", "DOWN"}));
         QCOMPARE(b.w.serial.portopen, -1);
     }
 

@@ -4,6 +4,7 @@
 #include "dacboard.h"
 
 #include "support/alertsink.h"
+#include "support/closewhen.h"
 #include "support/controllerbench.h"
 #include "support/fakeport.h"
 #include "support/modal.h"
@@ -11,6 +12,7 @@
 #include "support/quitting.h"
 #include "support/testmain.h"
 #include "support/typing.h"
+#include "support/windowread.h"
 
 #include "app/a_main.h"
 #include "common/formbuilder.h"
@@ -313,8 +315,9 @@ private Q_SLOTS:
         b.sim.sendRaw(junk);
         b.sim.sendRaw(QByteArray(256 * 1024, 'x'));
         b.sim.sendRaw("\r!00104321000007\r");
-        QTRY_VERIFY_WITH_TIMEOUT(b.sim.pending() == 0, 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(b.log("rxdata").value(0), QStringLiteral("00104321000007"), 20000);
+        // All of it read, also what waited at the board for room on the line.
+        waitUntilRead(b.w.serial, b.sim, b.m_sentBeforeOpen);
+        QCOMPARE(b.log("rxdata").value(0), QStringLiteral("00104321000007"));
         QCOMPARE(b.text("adc", 0), QStringLiteral("4.3210"));
         QCOMPARE(b.text("adc", 1), QStringLiteral("0.0007"));
         QCOMPARE(b.w.serial.portopen, -1);
@@ -426,10 +429,15 @@ private Q_SLOTS:
         Bench b;
         b.logOn(0);
         b.sim.setSilent(true);
-        QTimer::singleShot(20, [&] { closeOrQuit(b.w, quit); });
+        // Ended in the pause after the command, once the command has left
+        // the port (a port closed before that would drop it).
+        CloseWhen end(b.w, [&] {
+            return b.ctl<QLabel>("comstatus")->text() == QLatin1String("Wait") && b.w.serial.rs232.flush(0);
+        }, quit);
         b.click(0);
+        QVERIFY(end.done());
         QVERIFY(closedAndRecovered(b.w, quit));
-        QCOMPARE(b.sim.commands(), QStringList{"$0010"});
+        QTRY_COMPARE(b.sim.commands(), QStringList{"$0010"});
         QVERIFY(!b.w.serial.rs232.isOpen());
     }
 
