@@ -1,6 +1,9 @@
 #include "costgrowth.h"
 #include "cputime.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -31,6 +34,17 @@ struct TurnReport {
     bool right;
 };
 
+// Swallows every paint in the child. What a window paints is what is in
+// view, not what it holds; and Qt paints large areas with threads of its
+// own, which stay behind in the parent: a child would wait on them for ever.
+class NoPainting : public QObject {
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        return e->type() == QEvent::Paint || e->type() == QEvent::UpdateRequest;
+    }
+};
+
 double boundMs(double smallerMs, double limit)
 {
     return std::max(smallerMs * limit * 2, kMinBoundMs);
@@ -55,6 +69,8 @@ double runTimed(const std::function<bool()>& work, bool& right)
     sigaddset(&timers, SIGPROF);
     sigaddset(&timers, SIGALRM);
     ::pthread_sigmask(SIG_UNBLOCK, &timers, nullptr);
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->installEventFilter(new NoPainting);
     // A turn that another process interrupts finds its memory pushed out
     // of the caches and pays to bring it back, the more the larger it is:
     // on a busy machine that alone made sound work cost three times its

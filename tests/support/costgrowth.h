@@ -31,6 +31,10 @@
 // before the first turn, and kept) and the caches emptied by another
 // process that ran in between (the child asks to run first, which root
 // may).
+//
+// The work may be a window's (a click, a file chosen in the program's
+// chooser): the child serves events as this process would, but paints
+// nothing.
 
 #include <QString>
 
