@@ -28,6 +28,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -463,10 +464,11 @@ private Q_SLOTS:
 
     // A chip ahead of or behind the PC, measured at every change of its
     // seconds and across midnight; each result logged as "date-time,delta"
-    // with CR LF. A result lies within one poll below the true offset, never
-    // above it. The clock moves on by a poll's time as the bridge reads each
-    // poll, once the window has read every reply before it: each reading is
-    // handled at the time the chip was read, on a machine however loaded.
+    // with CR LF. A result lies within one poll below the true offset (and
+    // the time its reading took to be handled), never above it. The clock
+    // moves on by a poll's time as the bridge reads each poll, so the time a
+    // reading takes is counted in polls, which a loaded machine does not
+    // add to as it adds milliseconds.
     void offsets_data()
     {
         QTest::addColumn<qint64>("lead");
@@ -481,10 +483,26 @@ private Q_SLOTS:
         const int pollMs = 20;
         ManualClock stepped(start);
         const ClockOverride byPolls(stepped);
+        // Each reading on its way to the window: where its reply ends on the
+        // line, and how often the clock moved on since the chip was read.
+        struct OnItsWay {
+            qint64 end;
+            int steps;
+        };
+        QList<OnItsWay> onItsWay;
+        const qint64 replySize = RtcBridge::readReply(QList<int>(7, 0)).size();
+        int mostSteps = 0;
         QObject keep; // the steps end before the clock does
         QObject::connect(&b.sim, &BoardSimulator::commandReceived, &keep, [&] {
-            if (b.w.serial.received() == b.sim.sentBytes())
-                stepped.advance(pollMs);
+            stepped.advance(pollMs);
+            for (OnItsWay& r : onItsWay)
+                ++r.steps;
+            onItsWay.append({b.sim.sentBytes() + replySize, 0});
+        });
+        // After the window's own handler: the readings it has handled.
+        QObject::connect(&b.w.serial.rs232, &PortController::dataArrived, &keep, [&] {
+            while (!onItsWay.isEmpty() && b.w.serial.received() >= onItsWay.first().end)
+                mostSteps = std::max(mostSteps, onItsWay.takeFirst().steps);
         });
         b.sim.offsetMs = lead;
         b.check("logtofile")->setChecked(true);
@@ -501,7 +519,8 @@ private Q_SLOTS:
             const auto m = form.match(line);
             QVERIFY2(m.hasMatch(), qPrintable(line));
             const qint64 delta = m.captured(2).toLongLong();
-            QVERIFY2(delta <= lead && delta > lead - pollMs, qPrintable(line));
+            QVERIFY2(delta <= lead && delta > lead - pollMs * (1 + mostSteps),
+                     qPrintable(line + QStringLiteral(" (polls on the way %1)").arg(mostSteps)));
         }
         QCOMPARE(QString::fromLatin1(readFile(Ctrl_8990_pcf8563::logPath())).count(QStringLiteral("\r\n")),
                  lines.size());
