@@ -46,7 +46,9 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        auto* box = static_cast<QLineEdit*>(watched);
+        // Events also come while the box is being destroyed, when it is a
+        // QLineEdit no more (a focus out among them).
+        auto* box = qobject_cast<QLineEdit*>(watched);
         switch (event->type()) {
         case QEvent::FocusIn: {
             const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
@@ -60,7 +62,7 @@ protected:
             const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
             // Leaving for a popup or another application keeps the caret,
             // as the focus comes back to it.
-            if (why != Qt::PopupFocusReason && why != Qt::ActiveWindowFocusReason)
+            if (box && why != Qt::PopupFocusReason && why != Qt::ActiveWindowFocusReason)
                 box->setCursorPosition(0);
             break;
         }
