@@ -616,7 +616,7 @@ private Q_SLOTS:
             const qsizetype asked = b.counter.commands().size() + 2;
             b.count(2);
             QTRY_COMPARE(b.counter.commands().size(), asked);
-            settle(b.w.serial2, b.counter); // both answers read
+            waitUntilRead(b.w.serial2, b.counter); // both answers read
             QCOMPARE(b.text("countresult_1"), QStringLiteral("---"));
             QCOMPARE(b.text("errorppm_1"), QStringLiteral("---"));
         }
@@ -714,7 +714,7 @@ private Q_SLOTS:
         b.click(0);
         // The Seconds box holds the chip's second as the bridge read it.
         QTRY_COMPARE(sim3.arrivals().size(), 1);
-        settle(b.w.serial, sim3);
+        waitUntilRead(b.w.serial, sim3);
         QCOMPARE(b.stamp(6), QString::number(sim3.arrivals().first().time().second()));
         b.w.unload();
     }

@@ -14,6 +14,7 @@
 #include "support/ptypair.h"
 #include "support/quitting.h"
 #include "support/tempfolders.h"
+#include "support/windowread.h"
 
 #include "app/a_main.h"
 #include "common/rs232_comportscanner.h"
@@ -24,16 +25,6 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QTest>
-
-// Waits until a window's port has read every byte the board sent since the
-// port was opened (sentBefore: what the board had sent before then): the
-// data event that read the last of them, and handed them to process(), has
-// run. A flood the line cannot take at once is waited for to its end.
-inline void settle(const SerialController& port, const BoardSimulator& board, qint64 sentBefore = 0)
-{
-    QTRY_VERIFY_WITH_TIMEOUT(board.pending() == 0, 20000);
-    QTRY_COMPARE_WITH_TIMEOUT(port.received(), board.sentBytes() - sentBefore, 20000);
-}
 
 template <class Window, class Board>
 struct ControllerBench {
@@ -81,7 +72,7 @@ struct ControllerBench {
     // Waits until the window has read every byte the board sent since the
     // port was chosen: its data event, which hands them to process(), has
     // then run. The line taking them (pending() empty) proves nothing yet.
-    void settle() const { ::settle(w.serial, sim, m_sentBeforeOpen); }
+    void settle() const { waitUntilRead(w.serial, sim, m_sentBeforeOpen); }
 
     // The board's end closes: one "Com port error" alert, the port closed,
     // the selector back on "Select".
