@@ -54,6 +54,11 @@ void SerialController::load()
 
 void SerialController::unload()
 {
+    // The port writes in the background, and closing it drops what it has
+    // not written yet: the last command of a sequence a close ended (the
+    // word that switches a supply off) must still leave. A line that takes
+    // nothing holds the close half a second at most.
+    rs232.flush(500);
     rs232.close();
     portopen = 0;
 }

@@ -135,6 +135,21 @@ private Q_SLOTS:
         QCOMPARE(sim.commands(), (QStringList{"$0014", "$001501FF"}));
     }
 
+    // A command written as the window closes, in the same turn (the last
+    // word of a sequence the close ended), still reaches the board: the
+    // port writes in the background, and closing it drops what is unsent.
+    void commandWrittenAtTheCloseLeaves()
+    {
+        PtyPair pty;
+        BoardSimulator sim(pty);
+        auto& w = FormSlots::get<Demo_controller>();
+        w.load();
+        QVERIFY(w.choose(pty.path()));
+        w.serial.comwrite("$00100000" + CR, 0);
+        w.unload();
+        QTRY_COMPARE(sim.commands(), QStringList{"$00100000"});
+    }
+
     void repliesProcessedOnce_data()
     {
         QTest::addColumn<int>("split");
