@@ -80,14 +80,20 @@ struct Bench : RtcRig, ControllerBench<Ctrl_8990_pcf8563, RtcBridge> {
     int polls() const { return int(sim.commands().count(timecheck)); }
     // "PC Sec" shows the clock's second: the tick the window sets for just
     // after each change of it has run once the event loop is served, however
-    // late that is (its own offset of a millisecond aside).
+    // late that is (its own offset of a millisecond aside). A busy machine
+    // may cross a change while the loop is served: the second before it
+    // and the one after both count then.
     bool pcSecondsCurrent() const
     {
-        const QTime now = clock.now().time();
+        const QTime before = clock.now().time();
         QCoreApplication::processEvents();
         const QString shown = stamp(7);
-        return shown == QString::number(now.second())
-               || (now.msec() < 5 && shown == QString::number((now.second() + 59) % 60));
+        const QTime after = clock.now().time();
+        const auto shows = [&shown](const QTime& t) {
+            return shown == QString::number(t.second())
+                   || (t.msec() < 5 && shown == QString::number((t.second() + 59) % 60));
+        };
+        return shows(before) || shows(after);
     }
 };
 
