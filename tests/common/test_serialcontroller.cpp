@@ -3,6 +3,7 @@
 #include "support/fakeport.h"
 #include "support/modal.h"
 #include "support/ptypair.h"
+#include "support/stampingclock.h"
 #include "support/tempfolders.h"
 #include "support/testmain.h"
 #include "support/windowread.h"
@@ -93,22 +94,6 @@ private:
 
 namespace {
 const QString CR(QChar(13));
-
-// A clock that stands still and counts how often it was read: the port
-// reads it once for each piece it takes from the line, to stamp it, so a
-// test can tell that a piece was taken while the window was busy.
-class StampingClock : public ManualClock {
-public:
-    qint64 tickMs() const override
-    {
-        ++m_reads;
-        return ManualClock::tickMs();
-    }
-    int reads() const { return m_reads; }
-
-private:
-    mutable int m_reads = 0;
-};
 } // namespace
 
 class TestSerialController : public QObject {

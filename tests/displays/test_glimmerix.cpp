@@ -8,6 +8,7 @@
 #include "support/controllerbench.h"
 #include "support/modal.h"
 #include "support/ptypair.h"
+#include "support/stampingclock.h"
 #include "support/tempfolders.h"
 #include "support/testmain.h"
 #include "support/typing.h"
@@ -76,7 +77,7 @@ const QString block7 = QStringLiteral("2008/01/01 00000007");
 
 // The bench clock stands at the design's date before the window loads.
 struct BenchClock {
-    ManualClock clock{QDateTime(QDate(2008, 1, 1), QTime(9, 30))};
+    StampingClock clock{QDateTime(QDate(2008, 1, 1), QTime(9, 30))};
     ClockOverride clockInForce{clock};
 };
 
@@ -734,8 +735,10 @@ private Q_SLOTS:
             if (sink.titles.size() != 1)
                 return;
             if (duringAlert) {
+                // The port has it, stamped, before the alert closes.
+                const int stamps = b.clock.reads();
                 b.sim.sendRaw("!0012a\r");
-                QTest::qWait(200); // the port has it long before the alert closes
+                QTRY_VERIFY(b.clock.reads() > stamps);
             }
             b.clock.advance(3000);
         };
