@@ -406,10 +406,26 @@ bool writeWhole(const QString& path, const QByteArray& given, TimeSlicer* slicer
     if (!f.commit())
         cannotSave(path, verr::DeviceIO, QStringLiteral("writing failed (") + f.errorString() + u')');
     mark.committed();
+    // The new contents were synced before they took the old name; the name
+    // itself lives in the folder. A settings file that counts what must
+    // never repeat (a serial number) is then safe from a pulled plug. The
+    // file is whole either way, so a refusal here is no failed save.
+    syncfolderof(path);
     ofFile.newestDone = std::max(ofFile.newestDone, mine);
     return true;
 }
 } // namespace
+
+bool syncfolderof(const QString& path)
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
 
 void writefile(const QString& path, const QByteArray& bytes)
 {

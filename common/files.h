@@ -38,7 +38,8 @@ std::optional<QByteArray> readfile(const QString& path, qint64 cap, bool* tooLar
 std::optional<QByteArray> readfilehead(const QString& path, qint64 cap, bool* more = nullptr);
 
 // Writes bytes to path atomically: the old file stays whole until the new
-// one is complete. A read-only mark on the old file is cleared first. Raises
+// one is complete, and the new one is on the disk, its name included, when
+// the call returns. A read-only mark on the old file is cleared first. Raises
 // VError naming the file and saying why when it cannot be written (a folder,
 // FIFO or device in its place, a missing folder, no permission).
 void writefile(const QString& path, const QByteArray& bytes);
@@ -51,6 +52,10 @@ void writefile(const QString& path, const QByteArray& bytes);
 // failed meanwhile leaves this one to go on and be written.
 class TimeSlicer;
 bool writefileServing(const QString& path, const QByteArray& bytes, TimeSlicer& slicer);
+
+// Puts the entries of the folder that holds path (a file just created,
+// replaced or removed there) on the disk. False when the system refuses.
+bool syncfolderof(const QString& path);
 
 // A number read from a settings or parameter line, taken as its box takes a
 // typed one: the line must begin with a number (plain decimal conversion)

@@ -2,8 +2,6 @@
 
 #include "common/logfile.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <cmath>
@@ -67,13 +65,7 @@ QString passwordLine(const QString& description, const QString& password)
 
 bool appendPasswordLine(const QString& path, const QString& line)
 {
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink()) {
-        // The list holds passwords: nobody else may read it.
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-            return false;
-        f.close();
-    }
-    return appendLog(path, QString(), line);
+    // The list holds passwords: nobody else may read it. A password handed
+    // out is on the disk before the window says it was written.
+    return appendRecord(path, QString(), line, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }

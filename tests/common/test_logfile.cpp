@@ -1,3 +1,4 @@
+#include "support/filesizelimit.h"
 #include "support/tempfolders.h"
 #include "support/testmain.h"
 
@@ -62,6 +63,64 @@ private Q_SLOTS:
         QVERIFY(!appendLog(ro + "/log.csv", "h", "a"));
         QVERIFY(!QFile::exists(ro + "/log.csv"));
         QFile::setPermissions(ro, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    // A disk that fills in the middle of a line: the part written is taken
+    // back, so the next line, once there is room, is a line of its own, and
+    // a file the failed append created is not left without its header.
+    // Logs and records alike.
+    void fullDiskLeavesWholeLines_data()
+    {
+        QTest::addColumn<bool>("record");
+        QTest::newRow("log") << false;
+        QTest::newRow("record") << true;
+    }
+    void fullDiskLeavesWholeLines()
+    {
+        QFETCH(bool, record);
+        const auto append = [record](const QString& path, const QString& header, const QString& line) {
+            return record ? appendRecord(path, header, line) : appendLog(path, header, line);
+        };
+        QTemporaryDir dir;
+        const QString path = dir.filePath("gaugelog.csv");
+        QVERIFY(append(path, QString(), "12.000"));
+        const QByteArray before = readFile(path);
+        {
+            const FileSizeLimit full(before.size() + 2); // room for "12" only
+            QVERIFY(!append(path, QString(), "12.350"));
+        }
+        QCOMPARE(readFile(path), before);
+        QVERIFY(append(path, QString(), "12.350"));
+        QCOMPARE(readFile(path), QByteArray("12.000\r\n12.350\r\n"));
+
+        // A new file: the header fits, its first line does not.
+        const QString fresh = dir.filePath("GlimmerixShipped.csv");
+        const QString header = "Customer,Version,Model#,Date,SerialNumber";
+        {
+            const FileSizeLimit full(header.size() + 8);
+            QVERIFY(!append(fresh, header, "Acme,1.2,GX-100,2026/12/12,00000007"));
+        }
+        QVERIFY(!QFile::exists(fresh));
+        QVERIFY(append(fresh, header, "Beta,1.2,GX-100,2026/12/12,00000008"));
+        QCOMPARE(readFile(fresh), (header + "\r\nBeta,1.2,GX-100,2026/12/12,00000008\r\n").toLatin1());
+    }
+
+    // A record the window keeps private (the password list) is created
+    // readable by its owner alone; a log as any file is.
+    void recordsCreatedWithTheirPermissions()
+    {
+        QTemporaryDir dir;
+        const QString list = dir.filePath("passwords.txt");
+        QVERIFY(appendRecord(list, QString(), "Mail server\tx7Kp", QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        QCOMPARE(QFile::permissions(list) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QVERIFY(appendRecord(list, QString(), "Bank\tq2Lm"));
+        QCOMPARE(readFile(list), QByteArray("Mail server\tx7Kp\r\nBank\tq2Lm\r\n"));
+        const QString log = dir.filePath("log.csv");
+        QVERIFY(appendLog(log, QString(), "1"));
+        QFile plain(dir.filePath("plain.txt"));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        QCOMPARE(QFile::permissions(log), plain.permissions());
     }
 
     void oneAlertPerRunOfFailures()

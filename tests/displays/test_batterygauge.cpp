@@ -7,6 +7,7 @@
 #include "support/alertsink.h"
 #include "support/controllerbench.h"
 #include "support/fakeport.h"
+#include "support/filesizelimit.h"
 #include "support/modal.h"
 #include "support/ptypair.h"
 #include "support/tempfolders.h"
@@ -171,6 +172,32 @@ private Q_SLOTS:
         QVERIFY(alerts.texts.first().contains("gaugelog.csv"));
         QVERIFY(!b.logBox()->isChecked());
         QCOMPARE(b.shown()[1], fmt(b.sim.streamed.last() / 100.0, "0.000"));
+    }
+
+    // The disk fills in the middle of a line: the alert, and the log as it
+    // was before; once there is room again and the log is ticked on, the
+    // next value is a line of its own, not glued onto "12".
+    void diskFullMidLine()
+    {
+        Bench b;
+        b.logBox()->setChecked(true);
+        QSignalSpy flips(b.indicator(), &QRadioButton::toggled);
+        b.sim.send(GaugeBoard::report(1200, '1'));
+        QTRY_COMPARE(flips.size(), 1);
+        const QByteArray before = Bench::logged();
+        QCOMPARE(before, QByteArray("12.000\r\n"));
+        {
+            AlertSink alerts;
+            const FileSizeLimit full(before.size() + 2);
+            b.sim.send(GaugeBoard::report(1235, '1'));
+            QTRY_COMPARE(alerts.titles, QStringList{"Log file error"});
+        }
+        QVERIFY(!b.logBox()->isChecked());
+        QCOMPARE(Bench::logged(), before);
+        b.logBox()->setChecked(true);
+        b.sim.send(GaugeBoard::report(1235, '1'));
+        QTRY_COMPARE(flips.size(), 3);
+        QCOMPARE(Bench::logged(), QByteArray("12.000\r\n12.350\r\n"));
     }
 
     // The window closed while the log alert is up: the rest of the reports

@@ -1,4 +1,5 @@
 #include "support/alertsink.h"
+#include "support/filesizelimit.h"
 #include "support/tempfolders.h"
 #include "support/testmain.h"
 #include "support/typing.h"
@@ -261,6 +262,36 @@ private Q_SLOTS:
         QCOMPARE(shown().size(), 8);
         QCOMPARE(alerts.texts.size(), 1);
         QVERIFY(alerts.texts[0].contains(Util_passwords::listPath()));
+    }
+
+    // The disk fills in the middle of a password's line: the alert, and the
+    // list as it was; the next password is a line of its own. A list whose
+    // first line failed is not left behind empty, and when made at last is
+    // still the owner's alone.
+    void diskFullMidLine()
+    {
+        {
+            AlertSink alerts;
+            const FileSizeLimit full(5);
+            generate("8", QStringLiteral("Mail server"));
+            QCOMPARE(alerts.texts.size(), 1);
+        }
+        QVERIFY(!QFile::exists(Util_passwords::listPath()));
+        generate("8", QStringLiteral("Mail server"));
+        const QString first = shown();
+        const QByteArray before = readFile(Util_passwords::listPath());
+        {
+            AlertSink alerts;
+            const FileSizeLimit full(before.size() + 6);
+            generate("8", QStringLiteral("Bank"));
+            QCOMPARE(alerts.texts.size(), 1);
+        }
+        QCOMPARE(readFile(Util_passwords::listPath()), before);
+        generate("8", QStringLiteral("Bank"));
+        QCOMPARE(listLines(), (QStringList{"Mail server" + QString(4, u'\t') + first,
+                                           "Bank" + QString(5, u'\t') + shown()}));
+        QCOMPARE(QFile::permissions(Util_passwords::listPath()),
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
     }
 
     // The list holds one byte per character: a description it cannot hold
