@@ -471,6 +471,9 @@ void Ctrl_8620_glimmerix::writeAnswer(const QString& frame)
         return;
     if (const auto next = nextSerial(number)) {
         setSerial(*next);
+        // The number just shipped must not come back after a crash or a
+        // power cut: the next start would hand it to another board.
+        saveSettings();
         return;
     }
     // Wrapping round would hand the next board a number already shipped.
@@ -485,7 +488,9 @@ void Ctrl_8620_glimmerix::recordBoard(const PendingWrite& written)
     const QString line =
         recordLine(written.customer, written.version, written.model, written.datestamp, written.serial);
     const QString path = recordPath();
-    if (appendLog(path, recordHeader(), line))
+    // The line stands for a board that left with this serial number: it is
+    // on the disk before the window goes on as if it were recorded.
+    if (appendRecord(path, recordHeader(), line))
         return;
     // The board holds its block already: the operator must be able to put
     // the line into the record by hand.

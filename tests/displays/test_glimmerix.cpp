@@ -6,6 +6,7 @@
 
 #include "support/alertsink.h"
 #include "support/controllerbench.h"
+#include "support/filesizelimit.h"
 #include "support/modal.h"
 #include "support/ptypair.h"
 #include "support/stampingclock.h"
@@ -601,14 +602,38 @@ private Q_SLOTS:
         QCOMPARE(b.text("rstat"), QStringLiteral("OK"));
     }
 
+    // A double press the board answered once: its second press is given up
+    // 2 s after it was sent, so the same board written after that is a new
+    // write, recorded again.
+    void sameBoardAfterADoublePressExpired()
+    {
+        Bench b;
+        b.sim.setSilent(true);
+        b.unansweredWrite(2, 7, "Acme");
+        b.unansweredWrite(2, 7, "Acme");
+        b.sim.setSilent(false);
+        b.sim.clearRecord();
+        b.sim.sendRaw("!0012a\r");
+        QTRY_COMPARE(b.sim.commands(), QStringList{"$0011"});
+        QTRY_VERIFY(b.eeread().contains("30:"));
+        const QByteArray line = "Acme,,GX-100,2008/01/01,00000007\r\n";
+        QCOMPARE(b.record(), "Customer,Version,Model#,Date,SerialNumber\r\n" + line);
+
+        b.clock.advance(2500);
+        b.confirmedWrite(2);
+        QCOMPARE(b.text("rstat"), QStringLiteral("OK"));
+        QCOMPARE(b.record(), "Customer,Version,Model#,Date,SerialNumber\r\n" + line + line);
+    }
+
     // Presses made while the board is silent, then its answers, in order,
-    // in one piece. Every press is "Write+": 'A' writes Acme, serial 7,
-    // dated 2008/01/01, GX-100; 'D', 'C' and 'M' the same board with
-    // another date, customer or model; 'B' the next board, Bolt, serial 20.
-    // Presses with every field the same are one write, whichever of its
-    // presses an answer is for: recorded, advanced and dumped once, on its
-    // first "a"; the status shows the latest answer to the last write. An
-    // answer to a repeated press never goes to the next board.
+    // in one piece. 'A' is "Write+" of Acme, serial 7, dated 2008/01/01,
+    // GX-100; 'W' the same board with "Write"; 'D', 'C' and 'M' the same
+    // board with another date, customer or model; 'B' the next board,
+    // Bolt, serial 20. Presses with every field the same are one write,
+    // whichever of its presses an answer is for: recorded, advanced and
+    // dumped once, on its first "a", and advanced only when its latest
+    // press was "Write+"; the status shows the latest answer to the last
+    // write. An answer to a repeated press never goes to the next board.
     void writesAnsweredLate_data()
     {
         QTest::addColumn<QString>("presses");
@@ -620,6 +645,10 @@ private Q_SLOTS:
         QTest::newRow("pressed twice, x then a") << "AA" << QByteArray("xa") << "OK" << "A" << "00000008" << 1;
         QTest::newRow("pressed twice, a then x") << "AA" << QByteArray("ax") << "?" << "A" << "00000008" << 1;
         QTest::newRow("pressed twice, a then a") << "AA" << QByteArray("aa") << "OK" << "A" << "00000008" << 1;
+        QTest::newRow("pressed three times, a, x, a") << "AAA" << QByteArray("axa") << "OK" << "A" << "00000008"
+                                                      << 1;
+        QTest::newRow("Write, then Write+") << "WA" << QByteArray("aa") << "OK" << "A" << "00000008" << 1;
+        QTest::newRow("Write+, then Write") << "AW" << QByteArray("aa") << "OK" << "A" << "00000007" << 1;
         QTest::newRow("pressed twice, then the next board refused")
             << "AAB" << QByteArray("aax") << "?" << "A" << "00000008" << 0;
         QTest::newRow("pressed twice, x then a, then the next board")
@@ -641,8 +670,10 @@ private Q_SLOTS:
             int serial;
             const char* date;
             const char* model;
+            int button = 5;
         };
         const QHash<QChar, Board> boards{{u'A', {"Acme", 7, "2008/01/01", "GX-100"}},
+                                         {u'W', {"Acme", 7, "2008/01/01", "GX-100", 2}},
                                          {u'D', {"Acme", 7, "2008/01/02", "GX-100"}},
                                          {u'C', {"Acme Ltd", 7, "2008/01/01", "GX-100"}},
                                          {u'M', {"Acme", 7, "2008/01/01", "GX-200"}},
@@ -654,7 +685,7 @@ private Q_SLOTS:
             const Board& board = boards[p];
             b.edit("datestamp")->setText(board.date);
             model->setCurrentIndex(model->findText(board.model));
-            b.unansweredWrite(5, board.serial, board.customer);
+            b.unansweredWrite(board.button, board.serial, board.customer);
         }
         QCOMPARE(b.text("rstat"), QStringLiteral("Wait"));
         b.sim.setSilent(false);
@@ -921,6 +952,44 @@ private Q_SLOTS:
         QVERIFY(b.record().endsWith("," + eightDigits(before).toLatin1() + "\r\n"));
     }
 
+    // Each confirmed "Write+" puts the advanced number on the disk at once,
+    // so a crash or a power cut before the window closes never hands a
+    // shipped number out again.
+    void advancedSerialSavedAtOnce()
+    {
+        Bench b;
+        b.setSerial("00000007");
+        for (const char* next : {"00000008", "00000009"}) {
+            b.confirmedWrite(5);
+            QCOMPARE(b.text("serialnumber"), QString::fromLatin1(next));
+            // Read with the window still open, as the next start would
+            // after a crash.
+            QCOMPARE(readFile(Ctrl_8620_glimmerix::settingsPath()), QByteArray(next) + "\r\n");
+        }
+    }
+
+    // The advanced number cannot be saved: the settings alert, and the
+    // window goes on; the next advance saves it once it can.
+    void advancedSerialUnsaved()
+    {
+        Bench b;
+        const QString cfg = Ctrl_8620_glimmerix::settingsPath();
+        QVERIFY(QDir().mkpath(cfg));
+        AlertSink sink;
+        b.setSerial("00000007");
+        b.confirmedWrite(5);
+        QCOMPARE(sink.titles, QStringList{"Settings file error"});
+        QVERIFY(sink.texts.first().contains("Glimmerix.cfg"));
+        QCOMPARE(b.text("serialnumber"), QStringLiteral("00000008"));
+        QVERIFY(b.record().endsWith(",2008/01/01,00000007\r\n"));
+
+        QVERIFY(QDir(cfg).removeRecursively());
+        b.confirmedWrite(5);
+        QCOMPARE(sink.titles.size(), 1);
+        QCOMPARE(b.text("serialnumber"), QStringLiteral("00000009"));
+        QCOMPARE(readFile(cfg), QByteArray("00000009\r\n"));
+    }
+
     void serialNumberBox()
     {
         Bench b(false);
@@ -1031,6 +1100,46 @@ private Q_SLOTS:
         QCOMPARE(b.text("serialnumber"), QStringLiteral("00000008"));
         if (how == QLatin1String("readonly"))
             QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    // A disk that fills in the middle of a record line: the alert offers
+    // the line, the record keeps whole lines only (a new one is not left
+    // behind), and the next board's line once there is room is a line of
+    // its own, under the header.
+    void recordCutByAFullDisk_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::newRow("after a line")
+            << QByteArray("Customer,Version,Model#,Date,SerialNumber\r\nAcme,,GX-100,2008/01/01,00000006\r\n");
+        QTest::newRow("a new record") << QByteArray();
+    }
+    void recordCutByAFullDisk()
+    {
+        QFETCH(QByteArray, before);
+        Bench b;
+        const QString path = Ctrl_8620_glimmerix::recordPath();
+        if (!before.isEmpty())
+            writeFile(path, before);
+        AlertSink sink;
+        b.setSerial("00000007");
+        b.edit("customer")->setText("Bolt");
+        {
+            const FileSizeLimit full(rlim_t(before.size()) + 5);
+            b.confirmedWrite(2);
+        }
+        QCOMPARE(sink.titles, QStringList{"Shipped boards record error"});
+        QVERIFY(sink.texts.first().contains("Bolt,,GX-100,2008/01/01,00000007"));
+        if (before.isEmpty())
+            QVERIFY(!QFile::exists(path));
+        else
+            QCOMPARE(b.record(), before);
+
+        b.setSerial("00000008");
+        b.edit("customer")->setText("Coil");
+        b.confirmedWrite(2);
+        QCOMPARE(sink.titles.size(), 1);
+        QCOMPARE(b.record(), (before.isEmpty() ? QByteArray("Customer,Version,Model#,Date,SerialNumber\r\n") : before)
+                     + "Coil,,GX-100,2008/01/01,00000008\r\n");
     }
 
     // A date holding a character without a byte is refused, not sent.
