@@ -27,6 +27,11 @@ public:
 
     void check(QLineEdit* box)
     {
+        // A drag over the box moves its caret to where the text would go,
+        // and the drop inserts at the caret: the caret follows the pointer
+        // until the drag has left or dropped.
+        if (box == m_dragTarget)
+            return;
         const qsizetype length = box->text().size();
         if (!holdsFocus(box)) {
             // A selection made from code (a select-all before the focus
@@ -66,6 +71,30 @@ protected:
                 box->setCursorPosition(0);
             break;
         }
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+            if (box)
+                m_dragTarget = box;
+            break;
+        case QEvent::DragLeave:
+        case QEvent::Drop:
+            // The box has not handled the event yet: the drop's text goes
+            // in at the caret first, then a box without the focus shows its
+            // start again, as does one the drag only passed over.
+            if (!box)
+                break;
+            if (event->type() == QEvent::Drop)
+                m_dragTarget = box;
+            QMetaObject::invokeMethod(
+                this,
+                [this, box = QPointer<QLineEdit>(box)] {
+                    if (m_dragTarget == box)
+                        m_dragTarget = nullptr;
+                    if (box)
+                        check(box);
+                },
+                Qt::QueuedConnection);
+            break;
         // From the user's first key or click on, the caret is theirs.
         case QEvent::KeyPress:
         case QEvent::MouseButtonPress:
@@ -81,6 +110,7 @@ protected:
 
 private:
     QPointer<QLineEdit> m_entered;
+    QPointer<QLineEdit> m_dragTarget;
 };
 
 } // namespace

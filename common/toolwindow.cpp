@@ -554,6 +554,12 @@ bool ToolWindow::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     case QEvent::FocusIn: {
+        // A control's own popup (a box's context menu, a list's drop-down)
+        // takes the focus and hands it back: the user never left the
+        // control, and a leave handler run then would rewrite the box under
+        // the menu, its selection lost before the menu's Copy.
+        if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason)
+            return false;
         auto it = m_hooks->focusIn.find(watched);
         if (it != m_hooks->focusIn.end()) {
             auto h = it->second;
@@ -562,6 +568,8 @@ bool ToolWindow::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     case QEvent::FocusOut: {
+        if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason)
+            return false;
         auto it = m_hooks->focusOut.find(watched);
         if (it != m_hooks->focusOut.end()) {
             auto h = it->second;

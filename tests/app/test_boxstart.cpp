@@ -3,13 +3,27 @@
 // tests look at the drawn box.
 
 #include "support/alertsink.h"
+#include "support/boardsim.h"
+#include "support/ptypair.h"
+#include "support/quitting.h"
 #include "support/testmain.h"
 #include "support/typing.h"
 #include "windowwalk.h"
 
+#include "common/formbuilder.h"
+#include "common/z_selectfile.h"
+
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QContextMenuEvent>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QSignalBlocker>
 #include <QTest>
 
@@ -48,6 +62,20 @@ bool overflows(QLineEdit* box)
 {
     return box->fontMetrics().horizontalAdvance(box->text()) > box->contentsRect().width() - 4;
 }
+
+// The L/C/R resonance window opened from the menu, and its boxes.
+struct Resonance {
+    static ToolWindow& open()
+    {
+        mainWindow().popup(QStringLiteral("rlc_resonance"));
+        return windowFor(QStringLiteral("rlc_resonance"));
+    }
+    ToolWindow& w = open();
+    QLineEdit* inductance = boxNamed(w, QStringLiteral("spec_0"));
+    QLineEdit* capacitance = boxNamed(w, QStringLiteral("spec_1"));
+    QLineEdit* fr = boxNamed(w, QStringLiteral("fr"));
+    bool ok() const { return inductance && capacitance && fr; }
+};
 
 bool editable(QLineEdit* box, QWidget* form)
 {
@@ -111,12 +139,10 @@ private Q_SLOTS:
     // show "50329212...", not a tail read as 329 kHz.
     void resonanceShowsItsMegahertz()
     {
-        mainWindow().popup(QStringLiteral("rlc_resonance"));
-        ToolWindow& w = windowFor(QStringLiteral("rlc_resonance"));
-        QLineEdit* inductance = boxNamed(w, QStringLiteral("spec_0"));
-        QLineEdit* capacitance = boxNamed(w, QStringLiteral("spec_1"));
-        QLineEdit* fr = boxNamed(w, QStringLiteral("fr"));
-        QVERIFY(inductance && capacitance && fr);
+        Resonance r;
+        QVERIFY(r.ok());
+        ToolWindow& w = r.w;
+        QLineEdit *inductance = r.inductance, *capacitance = r.capacitance, *fr = r.fr;
         retype(inductance, QStringLiteral("0.1"));
         QTest::keyClick(inductance, Qt::Key_Tab);
         QVERIFY(capacitance->hasFocus());
@@ -153,10 +179,9 @@ private Q_SLOTS:
     // when the program writes another box meanwhile.
     void typingKeepsTheCaret()
     {
-        mainWindow().popup(QStringLiteral("rlc_resonance"));
-        ToolWindow& w = windowFor(QStringLiteral("rlc_resonance"));
-        QLineEdit* inductance = boxNamed(w, QStringLiteral("spec_0"));
-        QVERIFY(inductance);
+        Resonance r;
+        QVERIFY(r.ok());
+        QLineEdit* inductance = r.inductance;
         retype(inductance, QStringLiteral("123456789.123"));
         QCOMPARE(inductance->cursorPosition(), 13);
         QTest::keyClick(inductance, Qt::Key_Left);
@@ -164,6 +189,191 @@ private Q_SLOTS:
         QTest::keyClicks(inductance, QStringLiteral("4"));
         QCOMPARE(inductance->text(), QStringLiteral("123456789.1423"));
         QCOMPARE(inductance->cursorPosition(), 12);
+    }
+
+    // Text dropped onto a box goes in where it was dropped, in the box
+    // that has the focus and in one that has not; the drop caret follows
+    // the pointer meanwhile, and the window computes from what was made.
+    void dropLandsWhereDropped()
+    {
+        Resonance r;
+        QVERIFY(r.ok());
+        QLineEdit *inductance = r.inductance, *capacitance = r.capacitance, *fr = r.fr;
+        retype(inductance, QStringLiteral("0.1"));
+        QTest::keyClick(inductance, Qt::Key_Tab);
+        retype(capacitance, QStringLiteral("0.0001"));
+        QVERIFY(capacitance->hasFocus());
+        const QString held = inductance->text();
+        QVERIFY(held.startsWith(QStringLiteral("0.1")));
+
+        // Into the box the focus is not in: between "0." and "1".
+        QVERIFY(dropText(inductance, QStringLiteral("5"), 2));
+        QCOMPARE(inductance->text(), "0.5" + held.mid(2));
+        QVERIFY(capacitance->hasFocus());
+        const QString result = fr->text();
+        retype(inductance, "0.5" + held.mid(2));
+        QCOMPARE(fr->text(), result);
+
+        // Into the box the focus is in.
+        retype(inductance, QStringLiteral("0.1"));
+        QVERIFY(dropText(inductance, QStringLiteral("77"), 2));
+        QCOMPARE(inductance->text(), QStringLiteral("0.771"));
+        QVERIFY(inductance->hasFocus());
+
+        // A value longer than its box shows its start once dropped into.
+        giveFocus(capacitance);
+        QVERIFY(overflows(fr));
+        fr->setReadOnly(false); // a result box as an input for the drop
+        const QString value = fr->text();
+        QVERIFY(dropText(fr, QStringLiteral("9"), 3));
+        QCOMPARE(fr->text(), value.left(3) + "9" + value.mid(3));
+        QVERIFY(showsStart(fr));
+    }
+
+    // The dual terminal's command line, the focus in the display: the
+    // dropped text goes between E and F, and so does what the board gets.
+    void droppedIntoTheCommandLine()
+    {
+        PtyPair pty;
+        BoardSimulator sim(pty);
+        mainWindow().popup(QStringLiteral("rs232_multiterm"));
+        ToolWindow& w = windowFor(QStringLiteral("rs232_multiterm"));
+        auto* port = w.form()->findChild<QComboBox*>(arrayName(QStringLiteral("portselect"), 0));
+        QLineEdit* line = boxNamed(w, arrayName(QStringLiteral("commandbox"), 0));
+        auto* transmit = w.form()->findChild<QPushButton*>(arrayName(QStringLiteral("command"), 0));
+        QWidget* display = w.form()->findChild<QWidget*>(arrayName(QStringLiteral("terminal"), 0));
+        QVERIFY(port && line && transmit && display);
+        port->setCurrentIndex(port->findText(pty.path()));
+        QVERIFY(port->currentIndex() > 0);
+        retype(line, QStringLiteral("ABCDEFGHIJ"));
+        giveFocus(display);
+        QVERIFY(dropText(line, QStringLiteral("X"), 5));
+        QCOMPARE(line->text(), QStringLiteral("ABCDEXFGHIJ"));
+        QTest::mouseClick(transmit, Qt::LeftButton);
+        QTRY_COMPARE(sim.received(), QByteArray("ABCDEXFGHIJ"));
+    }
+
+    // Every box of every window takes a dropped character where it was
+    // dropped, whoever has the focus. What the drop made is read off the
+    // box's edit signal: a window may write its boxes again at once.
+    void everyBoxTakesADropInPlace()
+    {
+        QStringList wrong;
+        int dropped = 0;
+        forEachShownWindow([&](const WindowEntry& e, ToolWindow&, QWidget* form) {
+            for (QLineEdit* box : form->findChildren<QLineEdit*>()) {
+                if (!editable(box, form) || !box->isVisible() || box->text().size() < 2 || box->hasFocus())
+                    continue;
+                const QString before = box->text();
+                QSignalSpy edits(box, &QLineEdit::textEdited);
+                const bool followed = dropText(box, QStringLiteral("7"), 1);
+                if (edits.isEmpty() && box->text() == before)
+                    continue; // a full box takes nothing more
+                ++dropped;
+                const QString made = edits.isEmpty() ? box->text() : edits.front().front().toString();
+                const QString want = before.left(1) + "7" + before.mid(1);
+                if (!followed || made != want)
+                    wrong << QStringLiteral("%1: %2 made \"%3\", not \"%4\"%5")
+                                 .arg(e.name, box->objectName(), made, want,
+                                      followed ? QString() : QStringLiteral(", the caret left the pointer"));
+                // What the window saves at its unload stays as it was for the
+                // tests after this one.
+                box->setText(before);
+            }
+        });
+        QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("%1 boxes, among them:\n").arg(wrong.size())
+                                             + QStringList(wrong.mid(0, 8)).join(u'\n')));
+        QVERIFY2(dropped >= 100, qPrintable(QString::number(dropped)));
+    }
+
+    // A mouse drag across a box's whole text selects it all, the caret
+    // where the mouse let go.
+    void mouseDragSelectsTheText()
+    {
+        Resonance r;
+        QVERIFY(r.ok());
+        QLineEdit* inductance = r.inductance;
+        retype(inductance, QStringLiteral("12.5"));
+        QTest::keyClick(inductance, Qt::Key_Tab);
+        QVERIFY(!inductance->hasFocus());
+        const int y = inductance->height() / 2;
+        QTest::mousePress(inductance, Qt::LeftButton, {}, QPoint(3, y));
+        QMouseEvent drag(QEvent::MouseMove, QPointF(inductance->width() - 3, y),
+                         inductance->mapToGlobal(QPointF(inductance->width() - 3, y)), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(inductance, &drag);
+        QTest::mouseRelease(inductance, Qt::LeftButton, {}, QPoint(inductance->width() - 3, y));
+        QVERIFY(inductance->hasFocus());
+        QCOMPARE(inductance->selectedText(), inductance->text());
+        QCOMPARE(inductance->cursorPosition(), int(inductance->text().size()));
+    }
+
+    // The box's own context menu leaves the user's selection as it was, so
+    // its Copy copies what was selected.
+    void contextMenuCopiesTheSelection()
+    {
+        Resonance r;
+        QVERIFY(r.ok());
+        QLineEdit* inductance = r.inductance;
+        retype(inductance, QStringLiteral("123.456"));
+        inductance->setSelection(1, 4);
+        QCOMPARE(inductance->selectedText(), QStringLiteral("23.4"));
+        const QPoint at(inductance->width() / 2, inductance->height() / 2);
+        QContextMenuEvent ask(QContextMenuEvent::Mouse, at, inductance->mapToGlobal(at));
+        QApplication::sendEvent(inductance, &ask);
+        QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QAction* copy = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->text().remove(u'&').startsWith(QLatin1String("Copy")))
+                copy = a;
+        QVERIFY(copy);
+        QVERIFY(copy->isEnabled());
+        QApplication::clipboard()->clear();
+        copy->trigger();
+        menu->close();
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("23.4"));
+        QTRY_VERIFY(inductance->hasFocus());
+        QCOMPARE(inductance->selectedText(), QStringLiteral("23.4"));
+    }
+
+    // A form closed while one of its boxes holds the focus goes without a
+    // crash: the box's last events may come while it is being destroyed.
+    void closedWithTheFocusInABox_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::newRow("close box") << 0;
+        QTest::newRow("quit") << 1;
+        QTest::newRow("the chooser, a window of its own") << 2;
+    }
+    void closedWithTheFocusInABox()
+    {
+        QFETCH(int, how);
+        ToolWindow* w = nullptr;
+        QPointer<QLineEdit> box;
+        if (how == 2) {
+            w = &FormSlots::get<Z_selectfile>();
+            w->load();
+            w->form()->show();
+            box = w->form()->findChild<QLineEdit*>(QStringLiteral("filemask"));
+        } else {
+            Resonance r;
+            w = &r.w;
+            box = r.inductance;
+        }
+        QVERIFY(box);
+        retype(box, QStringLiteral("123456789123456789"));
+        QVERIFY(box->hasFocus());
+        if (how == 2) {
+            w->unload();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        } else {
+            closeOrQuit(*w, how == 1);
+            QVERIFY(closedAndRecovered(*w, how == 1));
+        }
+        QVERIFY(!box);
+        QVERIFY(!w->isLoaded());
+        QVERIFY(frameActive());
     }
 };
 

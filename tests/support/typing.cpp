@@ -6,11 +6,15 @@
 #include <QInputMethodEvent>
 #include <QInputMethodQueryEvent>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QDropEvent>
 #include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QSlider>
 #include <QStyleOptionSlider>
 #include <QTest>
+
+#include <algorithm>
 
 QLineEdit* boxNamed(ToolWindow& window, const QString& name)
 {
@@ -45,6 +49,47 @@ void retype(QLineEdit* box, const QString& keys)
     giveFocus(box);
     box->selectAll();
     QTest::keyClicks(box, keys);
+}
+
+bool dropText(QLineEdit* box, const QString& text, int at)
+{
+    // The middle of the stretch of the box that stands for the gap.
+    const int y = box->height() / 2;
+    int first = -1, last = -1;
+    for (int x = 0; x < box->width(); ++x) {
+        if (box->cursorPositionAt(QPoint(x, y)) != at)
+            continue;
+        if (first < 0)
+            first = x;
+        last = x;
+    }
+    if (first < 0) {
+        qWarning("no gap %d shown in %s", at, qPrintable(box->objectName()));
+        return false;
+    }
+    const QPoint target((first + last) / 2, y);
+    QMimeData data;
+    data.setText(text);
+    bool followed = true;
+    QEvent::Type kind = QEvent::DragEnter;
+    for (int x = 1;; x = std::min(x + 3, target.x())) {
+        const QPoint p(x, y);
+        if (kind == QEvent::DragEnter) {
+            QDragEnterEvent enter(p, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(box, &enter);
+        } else {
+            QDragMoveEvent move(p, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(box, &move);
+        }
+        kind = QEvent::DragMove;
+        followed = followed && box->cursorPosition() == box->cursorPositionAt(p);
+        if (x == target.x())
+            break;
+    }
+    QDropEvent drop(QPointF(target), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &drop);
+    QApplication::processEvents();
+    return followed;
 }
 
 void pressEnter(QLineEdit* box)

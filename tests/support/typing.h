@@ -23,6 +23,13 @@ void leaveBox(QLineEdit* box);
 // Replaces the whole text as a paste does: no key filter on the way.
 void paste(QLineEdit* box, const QString& text);
 
+// Drags text from another program over the box, from its left edge to the
+// gap before character `at` as the box shows it now, and drops it there,
+// as the platform delivers a drag; then serves what the drop left queued.
+// True when the box's caret stood under the pointer after every move (the
+// drop caret a user watches).
+bool dropText(QLineEdit* box, const QString& text, int at);
+
 // Whether the widget takes an input method's text. The platform keeps dead
 // keys and compose sequences for a widget that does, and hands it only the
 // text they make; one that does not gets every key as a key.
