@@ -96,26 +96,44 @@ QChar TermView::at(qsizetype i) const
     return i < n ? m_buffer->at(i) : m_tail.at(i - n);
 }
 
+char16_t TermView::code(qsizetype i) const
+{
+    return i < length() ? at(i).unicode() : 0;
+}
+
 QString TermView::text() const
 {
     return (m_buffer ? *m_buffer : QString()) + m_tail;
 }
 
-qsizetype TermView::lineLength(std::size_t i) const
+qsizetype TermView::nextLf(qsizetype from) const
 {
-    const qsizetype start = m_lineStart[i];
-    if (i + 1 == m_lineStart.size())
-        return length() - start;
-    qsizetype end = m_lineStart[i + 1] - 1; // the LF
-    if (end > start && at(end - 1) == QChar(CR))
+    const qsizetype n = m_buffer ? m_buffer->size() : 0;
+    if (from < n) {
+        const qsizetype p = m_buffer->indexOf(QChar(LF), from);
+        if (p >= 0)
+            return p;
+        from = n;
+    }
+    const qsizetype p = m_tail.indexOf(QChar(LF), from - n);
+    return p >= 0 ? n + p : length();
+}
+
+qsizetype TermView::rowLength(qsizetype r) const
+{
+    const qsizetype start = m_rowStart[std::size_t(r)];
+    qsizetype end = r + 1 < rowCount() ? m_rowStart[std::size_t(r) + 1] : length();
+    if (end > start && code(end - 1) == LF) {
         --end;
+        if (end > start && code(end - 1) == CR)
+            --end;
+    }
     return end - start;
 }
 
-qsizetype TermView::rowsOf(std::size_t i) const
+qsizetype TermView::rowOf(qsizetype pos) const
 {
-    const qsizetype n = lineLength(i);
-    return n == 0 ? 1 : (n + m_columns - 1) / m_columns;
+    return qsizetype(std::upper_bound(m_rowStart.begin(), m_rowStart.end(), pos) - m_rowStart.begin()) - 1;
 }
 
 int TermView::columns() const
@@ -123,27 +141,65 @@ int TermView::columns() const
     return std::max(1, (viewport()->width() - 2 * margin) / m_cellWidth);
 }
 
-void TermView::scanFrom(qsizetype from)
+qsizetype TermView::wrapBefore(qsizetype start, qsizetype limit) const
 {
-    const QStringView buf = m_buffer ? QStringView(*m_buffer) : QStringView();
-    from = std::clamp<qsizetype>(from, 0, buf.size());
-    m_tail = termrules::displayTail(buf);
-    // Lines starting after `from` follow an LF that may have changed.
-    while (m_lineStart.size() > 1 && m_lineStart.back() > from)
-        m_lineStart.pop_back();
-    const std::size_t firstChanged = m_lineStart.size() - 1;
-    for (qsizetype p = buf.indexOf(QChar(LF), from); p >= 0; p = buf.indexOf(QChar(LF), p + 1))
-        m_lineStart.push_back(p + 1);
-    for (qsizetype p = m_tail.indexOf(QChar(LF)); p >= 0; p = m_tail.indexOf(QChar(LF), p + 1))
-        m_lineStart.push_back(buf.size() + p + 1);
-    m_rowsBefore.resize(firstChanged + 1);
-    for (std::size_t i = firstChanged; i < m_lineStart.size(); ++i)
-        m_rowsBefore.push_back(m_rowsBefore[i] + rowsOf(i));
+    // The characters from three before the limit to two past it hold every
+    // unit that can span it; read once, straight from the buffer, as this
+    // runs for every row of a relayout.
+    const qsizetype n = m_buffer ? m_buffer->size() : 0;
+    const QChar* const data = m_buffer ? m_buffer->constData() : nullptr;
+    std::array<char16_t, 6> c{};
+    for (int k = 0; k < 6; ++k) {
+        const qsizetype i = limit - 3 + k;
+        c[std::size_t(k)] = i < 0 ? 0 : i < n ? data[i].unicode() : code(i);
+    }
+    auto hexDigit = [&c](int k) {
+        const char16_t x = c[std::size_t(k)];
+        return (x >= u'0' && x <= u'9') || (x >= u'A' && x <= u'F');
+    };
+    auto is = [&c](int k, char16_t x) { return c[std::size_t(k)] == x; };
+    // The unit beginning k characters after c[0] spans the limit when it
+    // reaches past c[2]; one that begins the row cannot move.
+    for (int k = 2; k >= 0 && limit - 3 + k > start; --k) {
+        const int size = hexDigit(k) && hexDigit(k + 1) && is(k + 2, u' ')                     ? 3
+                         : is(k, u'[') && hexDigit(k + 1) && hexDigit(k + 2) && is(k + 3, u']') ? 4
+                                                                                                 : 0;
+        if (k + size > 3)
+            return limit - 3 + k;
+    }
+    return limit;
+}
+
+void TermView::wrapFrom(std::size_t row)
+{
+    m_rowStart.resize(row + 1);
+    const qsizetype end = length();
+    qsizetype start = m_rowStart.back();
+    for (;;) {
+        const qsizetype lf = nextLf(start);
+        const qsizetype drawnEnd = lf < end && lf > start && code(lf - 1) == CR ? lf - 1 : lf;
+        while (drawnEnd - start > m_columns) {
+            start = wrapBefore(start, start + m_columns);
+            m_rowStart.push_back(start);
+        }
+        if (lf == end)
+            return;
+        start = lf + 1;
+        m_rowStart.push_back(start);
+    }
 }
 
 void TermView::bufferChanged(qsizetype from)
 {
-    scanFrom(from);
+    const QStringView buf = m_buffer ? QStringView(*m_buffer) : QStringView();
+    from = std::clamp<qsizetype>(from, 0, buf.size());
+    // Where a row ends depends on characters up to five past its end: a
+    // unit moved to the next row begins at most three before the column
+    // limit, and telling it reads at most two past the limit. The rows that
+    // end further before `from` stand.
+    const qsizetype keep = rowOf(std::max<qsizetype>(0, from - 6));
+    m_tail = termrules::displayTail(buf);
+    wrapFrom(std::size_t(keep));
     m_anchor = m_caret = std::min(m_caret, length());
     updateScrollBar();
     viewport()->update();
@@ -152,9 +208,9 @@ void TermView::bufferChanged(qsizetype from)
 void TermView::relayout()
 {
     m_columns = columns();
-    m_lineStart.assign(1, 0);
-    m_rowsBefore.assign(1, 0);
-    scanFrom(0);
+    m_tail = termrules::displayTail(m_buffer ? QStringView(*m_buffer) : QStringView());
+    m_rowStart.assign(1, 0);
+    wrapFrom(0);
     m_anchor = m_caret = std::min(m_caret, length());
     updateScrollBar();
     viewport()->update();
@@ -205,10 +261,7 @@ void TermView::updateScrollBar()
 
 void TermView::scrollToCaret()
 {
-    const auto it = std::upper_bound(m_lineStart.begin(), m_lineStart.end(), m_caret);
-    const std::size_t line = std::size_t(it - m_lineStart.begin()) - 1;
-    const qsizetype row =
-        m_rowsBefore[line] + std::min((m_caret - m_lineStart[line]) / m_columns, rowsOf(line) - 1);
+    const qsizetype row = rowOf(m_caret);
     QScrollBar* bar = verticalScrollBar();
     const int visible = bar->pageStep();
     if (row < bar->value())
@@ -234,16 +287,13 @@ void TermView::paintEvent(QPaintEvent*)
     p.setPen(pal.color(QPalette::Text));
 
     const qsizetype firstRow = verticalScrollBar()->value();
-    auto it = std::upper_bound(m_rowsBefore.begin(), m_rowsBefore.end() - 1, firstRow);
-    std::size_t line = std::size_t(it - m_rowsBefore.begin()) - 1;
-    qsizetype row = firstRow - m_rowsBefore[line];
     // The glyphs of all rows go in one run, drawn over the highlight.
     QList<quint32> glyphs;
     QList<QPointF> places;
-    for (qsizetype shown = 0; cell(shown, 0).top() < viewport()->height() && line < m_lineStart.size(); ++shown) {
-        const qsizetype len = lineLength(line);
-        const qsizetype from = m_lineStart[line] + row * m_columns;
-        const qsizetype n = std::min<qsizetype>(m_columns, len - row * m_columns);
+    for (qsizetype shown = 0, row = firstRow; cell(shown, 0).top() < viewport()->height() && row < rowCount();
+         ++shown, ++row) {
+        const qsizetype from = m_rowStart[std::size_t(row)];
+        const qsizetype n = rowLength(row);
         for (qsizetype k = 0; k < n; ++k) {
             const QRect box = cell(shown, k);
             const char16_t c = at(from + k).unicode();
@@ -267,10 +317,6 @@ void TermView::paintEvent(QPaintEvent*)
                 p.drawText(base, QString(QChar(drawn))); // a face without it: one the font falls back on
             }
         }
-        if (++row >= rowsOf(line)) {
-            ++line;
-            row = 0;
-        }
     }
     if (!glyphs.isEmpty()) {
         QGlyphRun run;
@@ -286,26 +332,21 @@ qsizetype TermView::offsetAt(const QPoint& pt) const
     const qsizetype wanted = verticalScrollBar()->value() + std::max(0, pt.y()) / m_rowHeight;
     if (wanted >= rowCount())
         return length();
-    auto it = std::upper_bound(m_rowsBefore.begin(), m_rowsBefore.end() - 1, wanted);
-    const std::size_t line = std::size_t(it - m_rowsBefore.begin()) - 1;
-    const qsizetype row = wanted - m_rowsBefore[line];
-    const qsizetype n = std::min<qsizetype>(m_columns, lineLength(line) - row * m_columns);
-    // The nearer edge of the cell the point is in.
+    // The nearer edge of the cell the point is in; beyond a row's last
+    // character, the offset after it.
     const qsizetype edge = (std::max(0, pt.x() - margin) + m_cellWidth / 2) / m_cellWidth;
-    const qsizetype col = std::clamp<qsizetype>(edge, 0, std::max<qsizetype>(0, n));
-    return m_lineStart[line] + row * m_columns + col;
+    return m_rowStart[std::size_t(wanted)] + std::clamp<qsizetype>(edge, 0, rowLength(wanted));
 }
 
 QRect TermView::cellRect(qsizetype pos) const
 {
     if (pos < 0 || pos >= length())
         return {};
-    const auto it = std::upper_bound(m_lineStart.begin(), m_lineStart.end(), pos);
-    const std::size_t line = std::size_t(it - m_lineStart.begin()) - 1;
-    const qsizetype col = pos - m_lineStart[line];
-    if (col >= lineLength(line))
+    const qsizetype row = rowOf(pos);
+    const qsizetype col = pos - m_rowStart[std::size_t(row)];
+    if (col >= rowLength(row))
         return {};
-    return cell(m_rowsBefore[line] + col / m_columns - verticalScrollBar()->value(), col % m_columns);
+    return cell(row - verticalScrollBar()->value(), col);
 }
 
 void TermView::mousePressEvent(QMouseEvent* e)

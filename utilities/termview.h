@@ -6,10 +6,20 @@
 // A text box re-lays out a whole paragraph on every append; a terminal in
 // hexadecimal mode is one paragraph that grows without end, so a stream
 // would cost ever more per byte. This view reads the buffer in place and
-// keeps only the offsets where lines start and how many wrapped rows lie
-// before each line: an append scans just the new characters, and painting
-// looks up the first visible line by binary search, so the cost of an event
-// does not grow with the buffer.
+// keeps only the offset where each wrapped row starts: an append lays out
+// again from a row or so before the new characters, and painting indexes
+// the first visible row directly, so the cost of an event does not grow
+// with the buffer.
+//
+// A byte's notation ("41 " in hexadecimal mode, "[0B]" in text mode) is
+// never cut at a row's end, so a reader never sees bytes that did not come:
+// one that does not fit the rest of a row moves whole to the next, and only
+// one wider than a whole row is split. The view sees characters, not bytes,
+// and the buffer may mix both modes; it takes as a unit every two upper-case
+// hex digits with a blank after them and every "[", two such digits and
+// "]". No two of these can overlap, so the unit around any offset is read
+// from the few characters about it, the same as a scan from the line's
+// start would find.
 //
 // Every character has a cell of one whole-pixel width and the row height:
 // wrapping, drawing, the cursor, clicks and the selection all count in these
@@ -52,7 +62,7 @@ public:
 
     void setBackground(const QColor& c);
     // Wrapped rows of the whole text at the current width.
-    qsizetype rowCount() const { return m_rowsBefore.empty() ? 0 : m_rowsBefore.back(); }
+    qsizetype rowCount() const { return qsizetype(m_rowStart.size()); }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -66,10 +76,20 @@ protected:
 private:
     qsizetype length() const;
     QChar at(qsizetype i) const;
-    // Characters of line i that are drawn (its LF and a CR before it left out).
-    qsizetype lineLength(std::size_t i) const;
-    qsizetype rowsOf(std::size_t i) const;
-    void scanFrom(qsizetype from);
+    // The character at i, or 0 past the end.
+    char16_t code(qsizetype i) const;
+    // Offset of the first LF at or after `from`, or length() when none.
+    qsizetype nextLf(qsizetype from) const;
+    // Characters of row r that are drawn (a line's LF and a CR before it left out).
+    qsizetype rowLength(qsizetype r) const;
+    // The row that holds offset pos (the last row for the end of the text).
+    qsizetype rowOf(qsizetype pos) const;
+    // Where a row starting at `start` ends when `limit` (start + columns)
+    // falls short of its line's end: before the unit that spans the limit,
+    // or at the limit when none does or the unit begins the row.
+    qsizetype wrapBefore(qsizetype start, qsizetype limit) const;
+    // Keeps the rows up to `row` and lays out the text after its start.
+    void wrapFrom(std::size_t row);
     void relayout();
     void updateScrollBar();
     void scrollToCaret();
@@ -82,10 +102,8 @@ private:
 
     const QString* m_buffer = nullptr;
     QString m_tail;
-    // Offset of each line's first character; line 0 starts at 0.
-    std::vector<qsizetype> m_lineStart{0};
-    // m_rowsBefore[i]: wrapped rows of lines 0..i-1; one more entry than lines.
-    std::vector<qsizetype> m_rowsBefore{0, 1};
+    // Offset of each wrapped row's first character; row 0 starts at 0.
+    std::vector<qsizetype> m_rowStart{0};
     int m_columns = 1;
     int m_cellWidth = 1;
     int m_rowHeight = 1;

@@ -30,11 +30,14 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -225,6 +228,85 @@ qsizetype cellsOf(const QString& text)
     return text.size() - text.count(u'\r') - text.count(u'\n');
 }
 
+// Points a quarter of a cell into the character at i: the left quarter is
+// before it, the right quarter after it.
+QPoint beforeChar(const TermView* view, qsizetype i)
+{
+    const QRect c = view->cellRect(i);
+    return QPoint(c.left() + c.width() / 4, c.center().y());
+}
+QPoint afterChar(const TermView* view, qsizetype i)
+{
+    const QRect c = view->cellRect(i);
+    return QPoint(c.right() - c.width() / 4, c.center().y());
+}
+
+// A drag with the left button held, from one point of the display to another.
+void drag(TermView* view, QPoint from, QPoint to)
+{
+    QWidget* port = view->viewport();
+    QTest::mousePress(port, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, to, port->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(port, &move);
+    QTest::mouseRelease(port, Qt::LeftButton, {}, to);
+}
+
+// The characters of one byte's notation in a display's text ("41 ",
+// "[0B]", "A"): offsets from and to.
+struct Notation {
+    qsizetype from, to;
+};
+
+// Appends the bytes to a terminal buffer one at a time, as received in
+// `hex` mode, and adds the notation of each to `units` (leaving out a line
+// break, which the byte after a CR brings).
+void receiveBytes(QString& buffer, const QByteArray& bytes, bool hex, std::vector<Notation>& units)
+{
+    for (char c : bytes) {
+        const QChar ch{char16_t(uchar(c))};
+        qsizetype from = buffer.size();
+        termrules::appendReceived(buffer, QStringView(&ch, 1), hex);
+        while (from < buffer.size() && (buffer[from] == u'\r' || buffer[from] == u'\n'))
+            ++from;
+        if (from < buffer.size())
+            units.push_back({from, buffer.size()});
+    }
+}
+
+// How the notations are drawn, and what is wrong with it: each lies on one
+// row, its characters in consecutive cells, and one that begins a row in the
+// middle of a line did not fit on the row before. The display's first row
+// must be a line longer than a row, to give the cells a row holds. `moved`
+// gets the first notation that begins a row although the row before has
+// cells left. Empty when nothing is wrong.
+QString notationsWrong(const TermView* view, const std::vector<Notation>& units, qsizetype* moved)
+{
+    const QRect origin = view->cellRect(0);
+    qsizetype rowCells = 0;
+    while (view->cellRect(rowCells).y() == origin.y())
+        ++rowCells;
+    const QString text = view->text();
+    for (const Notation& u : units) {
+        const QRect first = view->cellRect(u.from);
+        const QString which = QStringLiteral("\"%1\" at %2").arg(text.mid(u.from, u.to - u.from)).arg(u.from);
+        for (qsizetype i = u.from + 1; i < u.to; ++i) {
+            const QRect c = view->cellRect(i);
+            if (c.y() != first.y() || c.x() != first.x() + int(i - u.from) * first.width())
+                return which + QStringLiteral(" is not drawn in one piece on one row");
+        }
+        const QRect previous = view->cellRect(u.from - 1);
+        if (first.x() != origin.x() || previous.isNull())
+            continue; // not at a row's start, or at a line's
+        const qsizetype filled = (previous.x() - origin.x()) / previous.width() + 1;
+        if (filled + (u.to - u.from) <= rowCells)
+            return which + QStringLiteral(" begins a row, but fitted on the row before (%1 of %2 cells filled)")
+                               .arg(filled).arg(rowCells);
+        if (filled < rowCells && *moved < 0)
+            *moved = u.from;
+    }
+    return QString();
+}
+
 } // namespace
 
 class MultitermTest : public QObject {
@@ -332,26 +414,12 @@ private Q_SLOTS:
         QWidget* port = view->viewport();
         const qsizetype from = reportLine.indexOf('X'), to = reportLine.lastIndexOf('5');
         QVERIFY(view->cellRect(from).y() < view->cellRect(to).y()); // over a row's end
-        // The left quarter of a cell is before its character, the right
-        // quarter after it.
-        auto before = [&](qsizetype i) {
-            const QRect c = view->cellRect(i);
-            return QPoint(c.left() + c.width() / 4, c.center().y());
-        };
-        auto after = [&](qsizetype i) {
-            const QRect c = view->cellRect(i);
-            return QPoint(c.right() - c.width() / 4, c.center().y());
-        };
-        QTest::mouseClick(port, Qt::LeftButton, {}, after(20));
+        QTest::mouseClick(port, Qt::LeftButton, {}, afterChar(view, 20));
         QCOMPARE(view->caret(), 21);
-        QTest::mouseClick(port, Qt::LeftButton, {}, before(20));
+        QTest::mouseClick(port, Qt::LeftButton, {}, beforeChar(view, 20));
         QCOMPARE(view->caret(), 20);
 
-        QTest::mousePress(port, Qt::LeftButton, {}, before(from));
-        QMouseEvent drag(QEvent::MouseMove, after(to), port->mapToGlobal(after(to)), Qt::NoButton, Qt::LeftButton,
-                         Qt::NoModifier);
-        QApplication::sendEvent(port, &drag);
-        QTest::mouseRelease(port, Qt::LeftButton, {}, after(to));
+        drag(view, beforeChar(view, from), afterChar(view, to));
         const QString chosen = QString::fromLatin1(reportLine.mid(from, to - from + 1));
         QCOMPARE(view->selectedText(), chosen);
         const QString wrong = drawnWrong(view, from, to + 1);
@@ -359,6 +427,107 @@ private Q_SLOTS:
         QApplication::clipboard()->clear();
         QTest::keyClick(view, Qt::Key_Insert, Qt::ControlModifier);
         QCOMPARE(QApplication::clipboard()->text(), chosen);
+    }
+
+    // The notation of a byte is never cut at a row's end, so no one reads
+    // bytes that never came ("55 5" and "6 57", "[0B" and "]"): every byte
+    // value, at the window's own size, after a line of text that fills a
+    // row. Clicks and drags land where the characters are drawn, and a
+    // selection over the row's end copies what was received.
+    void byteNotationsStayWhole_data()
+    {
+        QTest::addColumn<bool>("hex");
+        QTest::newRow("text") << false;
+        QTest::newRow("hex") << true;
+    }
+    void byteNotationsStayWhole()
+    {
+        QFETCH(bool, hex);
+        Port1 p;
+        QVERIFY(p.open);
+        TermView* view = p.t.terminal(0);
+        giveFocus(view);
+        QString buffer;
+        std::vector<Notation> units;
+        receiveBytes(buffer, reportLine + "\r\n", false, units);
+        p.sim.send(reportLine + "\r\n");
+        QTRY_COMPARE(p.t.display(0), termrules::displayText(buffer));
+        p.t.hex(0)->setChecked(hex);
+        units.clear();
+        receiveBytes(buffer, everyByte(), hex, units);
+        p.sim.send(everyByte());
+        QTRY_COMPARE(p.t.display(0), termrules::displayText(buffer));
+
+        qsizetype moved = -1;
+        const QString wrong = notationsWrong(view, units, &moved);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        QVERIFY(moved >= 0);
+
+        view->verticalScrollBar()->setValue(0);
+        const auto k = std::find_if(units.begin(), units.end(), [&](const Notation& u) { return u.from == moved; });
+        QVERIFY(k != units.begin() && k + 1 < units.end());
+        const Notation lastOfRow = k[-1], nextRow = k[1];
+        QVERIFY(view->cellRect(nextRow.to - 1).bottom() < view->viewport()->height());
+        // In the cells the moved notation left empty: the caret goes after
+        // the row's last character, before the notation.
+        const QRect end = view->cellRect(lastOfRow.to - 1);
+        const QPoint gap(end.right() + end.width() * 3 / 2, end.center().y());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, gap);
+        QCOMPARE(view->caret(), moved);
+
+        drag(view, beforeChar(view, lastOfRow.from), afterChar(view, nextRow.to - 1));
+        const QString chosen = buffer.mid(lastOfRow.from, nextRow.to - lastOfRow.from);
+        QCOMPARE(view->selectedText(), chosen);
+        const QString drawn = drawnWrong(view, lastOfRow.from, nextRow.to);
+        QVERIFY2(drawn.isEmpty(), qPrintable(drawn));
+        QApplication::clipboard()->clear();
+        QTest::keyClick(view, Qt::Key_Insert, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), chosen);
+    }
+
+    // Typed one key at a time, a look-alike of a notation stays whole too:
+    // the key that ends it may come when its start already ends a row.
+    void typedNotationsStayWhole()
+    {
+        Port1 p;
+        QVERIFY(p.open);
+        TermView* view = p.t.terminal(0);
+        p.t.typeKeys(0, QString::fromLatin1(reportLine));
+        QTest::keyClick(view, Qt::Key_Return);
+        QString typed = QString::fromLatin1(reportLine) + QStringLiteral("\r\n");
+        std::vector<Notation> units;
+        for (int n = 0; n < 40; ++n)
+            for (const QString& piece : {QStringLiteral("[0B]"), QStringLiteral("x"), QStringLiteral("41 ")}) {
+                units.push_back({typed.size(), typed.size() + piece.size()});
+                typed += piece;
+                QTest::keyClicks(view, piece);
+            }
+        QCOMPARE(p.t.display(0), typed + DEL);
+        qsizetype moved = -1;
+        const QString wrong = notationsWrong(view, units, &moved);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        QVERIFY(moved >= 0);
+        QTRY_COMPARE(p.sim.received().size(), typed.size());
+    }
+
+    // Only a notation wider than a whole row is split; the next one still
+    // moves whole to a row of its own.
+    void narrowView()
+    {
+        Port1 p;
+        QVERIFY(p.open);
+        TermView* view = p.t.terminal(0);
+        const QRect origin = view->cellRect(0);
+        const int cw = origin.width(), rh = origin.height();
+        // Three cells and a half between the margins.
+        view->resize(view->width() - view->viewport()->width() + 2 * origin.x() + 3 * cw + cw / 2, view->height());
+        p.sim.send("\x0b" "41 A");
+        QTRY_COMPARE(p.t.display(0), "[0B]41 A" + DEL);
+        const int row[9] = {0, 0, 0, 1, 2, 2, 2, 3, 3}, col[9] = {0, 1, 2, 0, 0, 1, 2, 0, 1};
+        for (int i = 0; i < 9; ++i)
+            QCOMPARE(view->cellRect(i).topLeft(), origin.topLeft() + QPoint(col[i] * cw, row[i] * rh));
+        const QString wrong = drawnWrong(view);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     }
 
     // A final CR shows the cursor on the next line while the buffer keeps
@@ -542,6 +711,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("named");
         const char32_t cjk = U'\U00020041';
         QTest::newRow("euro") << QStringLiteral("a\u20ACb") << QStringLiteral("\"\u20AC\" (U+20AC)");
+        QTest::newRow("euro first") << QStringLiteral("\u20ACab") << QStringLiteral("\"\u20AC\" (U+20AC)");
         QTest::newRow("beyond U+FFFF") << "x" + QString::fromUcs4(&cjk, 1)
                                        << "\"" + QString::fromUcs4(&cjk, 1) + "\" (U+20041)";
     }
