@@ -220,14 +220,15 @@ private Q_SLOTS:
         QCOMPARE(inductance->text(), QStringLiteral("0.771"));
         QVERIFY(inductance->hasFocus());
 
-        // A value longer than its box shows its start once dropped into.
+        // A value made longer than its box by the drop shows its start once
+        // dropped, not the caret at the dropped text's end.
         giveFocus(capacitance);
-        QVERIFY(overflows(fr));
-        fr->setReadOnly(false); // a result box as an input for the drop
-        const QString value = fr->text();
-        QVERIFY(dropText(fr, QStringLiteral("9"), 3));
-        QCOMPARE(fr->text(), value.left(3) + "9" + value.mid(3));
-        QVERIFY(showsStart(fr));
+        const QString value = inductance->text();
+        const QString dropped(40, u'9');
+        QVERIFY(dropText(inductance, dropped, 3));
+        QCOMPARE(inductance->text(), value.left(3) + dropped + value.mid(3));
+        QVERIFY(overflows(inductance));
+        QVERIFY(showsStart(inductance));
     }
 
     // The dual terminal's command line, the focus in the display: the

@@ -72,7 +72,7 @@ bool dropText(QLineEdit* box, const QString& text, int at)
     data.setText(text);
     bool followed = true;
     QEvent::Type kind = QEvent::DragEnter;
-    for (int x = 1;; x = std::min(x + 3, target.x())) {
+    for (int x = std::min(1, target.x());; x = std::min(x + 3, target.x())) {
         const QPoint p(x, y);
         if (kind == QEvent::DragEnter) {
             QDragEnterEvent enter(p, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
