@@ -1,5 +1,5 @@
-#include "a_main.h"
 #include "common/paths.h"
+#include "sessionend.h"
 
 #include <QApplication>
 
@@ -11,8 +11,5 @@ int main(int argc, char* argv[])
     // Settles the program's folder now, seeding a per-user one with the
     // data files it lacks.
     apppath();
-    mainWindow().show();
-    const int rc = QApplication::exec();
-    destroyMainWindow();
-    return rc;
+    return runMainWindow();
 }

@@ -1,6 +1,7 @@
 #include "quitting.h"
 
 #include "app/a_main.h"
+#include "app/sessionend.h"
 #include "common/pacing.h"
 #include "common/toolwindow.h"
 
@@ -8,6 +9,16 @@
 #include <QMdiSubWindow>
 #include <QTest>
 #include <QTimer>
+
+SessionSignals::SessionSignals()
+{
+    quitOnSessionEnd(true);
+}
+
+SessionSignals::~SessionSignals()
+{
+    quitOnSessionEnd(false);
+}
 
 void recoverFromQuit()
 {

@@ -13,6 +13,16 @@
 
 class ToolWindow;
 
+// The program's own handling of the session's signals (SIGTERM, SIGHUP,
+// SIGINT), taken while it lives, so a test can end the program as the
+// session does: ::raise(SIGTERM).
+struct SessionSignals {
+    SessionSignals();
+    ~SessionSignals();
+    SessionSignals(const SessionSignals&) = delete;
+    SessionSignals& operator=(const SessionSignals&) = delete;
+};
+
 // Clears the quitting state, lets the application's exit request settle
 // and shows the main window again, so the test run goes on.
 void recoverFromQuit();

@@ -1,0 +1,54 @@
+#pragma once
+// A second program on this test's folders: the test program started again
+// to run one test class of its own, as a second copy of the program on
+// the same program folder, or a run the session ends by a signal. Its test
+// class does nothing unless it was started this way.
+//
+//   OtherProgram other("SessionEndRun", "quitBySignal");   // in the test
+//   QVERIFY(other.waitForLine("ready"));
+//   other.signal(SIGTERM);
+//   QVERIFY(other.waitForEnd());
+//
+//   if (!OtherProgram::startedAsOne())        // in the other program's test
+//       QSKIP("...");
+//   OtherProgram::tell("ready");
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+class OtherProgram {
+public:
+    // Starts this test program running one test function of a class, on
+    // this program's folders (those set when it starts). It starts with the
+    // session's signals at their own action, but for `ignored`, ignored as
+    // under nohup.
+    OtherProgram(const char* testClass, const char* testFunction, int ignored = 0);
+    // Ends it (a kill) if it still runs.
+    ~OtherProgram();
+
+    // Waits until the other program has told this line.
+    bool waitForLine(const QByteArray& line, int timeoutMs = 60000);
+    void signal(int sig);
+    // Closes its input: the other program's cue to end its test.
+    void closeInput() { m_process.closeWriteChannel(); }
+    bool waitForEnd(int timeoutMs = 60000);
+    // Ended by this signal (not by its own exit).
+    bool endedBySignal(int sig) const;
+    // Its test log, for a failure message.
+    QByteArray log() const;
+
+    // In the other program: whether this program was started as one; it
+    // then takes the first program's folders.
+    static bool startedAsOne();
+    // Tells the first program a line.
+    static void tell(const char* line);
+    // True once the first program has closed this one's input.
+    static bool inputClosed();
+
+private:
+    QProcess m_process;
+    QTemporaryDir m_temp;
+    QByteArray m_lines;
+};
