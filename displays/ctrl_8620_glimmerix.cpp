@@ -65,6 +65,8 @@ Ctrl_8620_glimmerix::Ctrl_8620_glimmerix()
       serial(*this, [] { return QStringLiteral("115200,n,8,1"); },
              [this](int what, const QString& text) { process(what, text); })
 {
+    // Also after a load that failed: its close handler does not run.
+    connect(this, &ToolWindow::unloaded, this, [this] { m_counter.release(); });
 }
 
 Ctrl_8620_glimmerix::Ui* Ctrl_8620_glimmerix::ui() const
@@ -223,6 +225,13 @@ void Ctrl_8620_glimmerix::build(QWidget* form)
 
 void Ctrl_8620_glimmerix::onLoad()
 {
+    // Another program's window on this folder reads and writes the same
+    // number: the two would hand it to two boards. Nothing is read here
+    // until the number is ours.
+    if (!m_counter.acquire(settingsPath()))
+        throw VError(verr::FileAlreadyOpen,
+                     QStringLiteral("The Glimmerix window is open in another program on the program folder ")
+                         + apppath() + QStringLiteral(". Close it there first."));
     m_grid = TestGrid{};
     serial.load();
     initchars();
@@ -453,6 +462,22 @@ void Ctrl_8620_glimmerix::writeAnswer(const QString& frame)
     }
     if (!first)
         return;
+    // The board now carries its number: the next one is on the disk before
+    // anything that can wait on the operator or the port (the record's
+    // alert, the dump's), so a crash or a power cut meanwhile never hands
+    // the number out again.
+    bool lastNumberReached = false;
+    const QString number = eightDigits(written.serial);
+    if (written.advance && number.toLongLong() != 0) {
+        if (const auto next = nextSerial(number)) {
+            setSerial(*next);
+            // Its alert, if the save fails, may see the window closed: the
+            // board is recorded all the same.
+            saveSettings();
+        } else {
+            lastNumberReached = true;
+        }
+    }
     if (last) {
         u->eeread->clear();
         u->rvmblock->clear();
@@ -466,21 +491,12 @@ void Ctrl_8620_glimmerix::writeAnswer(const QString& frame)
         if (!ui() || aborted())
             return;
     }
-    const QString number = eightDigits(written.serial);
-    if (!written.advance || number.toLongLong() == 0)
-        return;
-    if (const auto next = nextSerial(number)) {
-        setSerial(*next);
-        // The number just shipped must not come back after a crash or a
-        // power cut: the next start would hand it to another board.
-        saveSettings();
-        return;
-    }
     // Wrapping round would hand the next board a number already shipped.
-    alertbox(QStringLiteral("Serial number"),
-             QStringLiteral("The last serial number, 99999999, has been reached. The serial number was not "
-                            "advanced."),
-             0);
+    if (lastNumberReached)
+        alertbox(QStringLiteral("Serial number"),
+                 QStringLiteral("The last serial number, 99999999, has been reached. The serial number was not "
+                                "advanced."),
+                 0);
 }
 
 void Ctrl_8620_glimmerix::recordBoard(const PendingWrite& written)

@@ -5,6 +5,7 @@
 
 #include "glimmerix.h"
 
+#include "common/ownerlock.h"
 #include "common/serialcontroller.h"
 #include "common/toolwindow.h"
 
@@ -64,6 +65,9 @@ private:
     void saveSettings();
 
     glimmerix::TestGrid m_grid;
+    // The serial number is handed to one board only: one window on a
+    // program folder counts it, across programs, from load to unload.
+    OwnerLock m_counter;
     // Oldest first. The board answers the presses one by one in the order
     // they came, and the answer carries nothing else to tell them apart.
     std::deque<PendingWrite> m_pending;

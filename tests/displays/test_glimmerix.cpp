@@ -8,12 +8,14 @@
 #include "support/controllerbench.h"
 #include "support/filesizelimit.h"
 #include "support/modal.h"
+#include "support/otherprogram.h"
 #include "support/ptypair.h"
 #include "support/stampingclock.h"
 #include "support/tempfolders.h"
 #include "support/testmain.h"
 #include "support/typing.h"
 
+#include "app/a_main.h"
 #include "common/clock.h"
 #include "common/formbuilder.h"
 #include "common/rs232_comportscanner.h"
@@ -23,6 +25,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -31,6 +34,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <csignal>
 #include <unistd.h>
 
 using namespace glimmerix;
@@ -125,6 +129,19 @@ struct Bench : BenchClock, ControllerBench<Ctrl_8620_glimmerix, GlimmerixBoard> 
     }
 
 };
+
+// Opened from the menu, the window loads with no alert on this number;
+// then it is closed.
+void opensFromTheMenuOn(const char* serial)
+{
+    auto& w = FormSlots::get<Ctrl_8620_glimmerix>();
+    AlertSink none;
+    mainWindow().popup(QStringLiteral("ctrl_8620_glimmerix"));
+    QVERIFY(w.isLoaded());
+    QCOMPARE(w.form()->findChild<QLineEdit*>("serialnumber")->text(), QString::fromLatin1(serial));
+    w.unload();
+    QVERIFY(none.titles.isEmpty());
+}
 
 } // namespace
 
@@ -1088,9 +1105,20 @@ private Q_SLOTS:
         }
         const QString target = Ctrl_8620_glimmerix::recordPath();
         AlertSink sink;
+        // The operator may read the alert for minutes: the number board 7
+        // now carries is not the one a restart would offer meanwhile, and
+        // the dump waits behind the alert.
+        QByteArray savedWhileOpen;
+        QStringList sentWhileOpen;
+        sink.whileOpen = [&] {
+            savedWhileOpen = readFile(Ctrl_8620_glimmerix::settingsPath());
+            sentWhileOpen = b.sim.commands();
+        };
         b.setSerial("00000007");
         b.edit("customer")->setText("Acme");
         b.confirmedWrite(5);
+        QCOMPARE(savedWhileOpen, QByteArray("00000008\r\n"));
+        QCOMPARE(sentWhileOpen.size(), 1);
         qputenv("VOLTARIS_TEMP", oldWork);
         QCOMPARE(sink.titles, QStringList{"Shipped boards record error"});
         QVERIFY(sink.texts.first().contains(target));
@@ -1218,7 +1246,72 @@ private Q_SLOTS:
         QTest::qWait(30);
         QVERIFY(b.sim.commands().isEmpty());
     }
+
+    // One Glimmerix window on a program folder, across programs: while
+    // another program has it open, this one's does not open and says why,
+    // and nothing of the number is read or written; once the other has
+    // closed it, it opens on the number the other saved.
+    void secondProgramRefused()
+    {
+        TempFolders folders;
+        const QString cfg = Ctrl_8620_glimmerix::settingsPath();
+        writeFile(cfg, "00000007\r\n");
+        auto& w = FormSlots::get<Ctrl_8620_glimmerix>();
+        OtherProgram other("GlimmerixSecondProgram", "holdsTheWindow");
+        QVERIFY2(other.waitForLine("open"), other.log().constData());
+        {
+            AlertSink sink;
+            mainWindow().popup(QStringLiteral("ctrl_8620_glimmerix"));
+            QVERIFY(!w.isLoaded());
+            QCOMPARE(sink.titles.size(), 1);
+            QVERIFY2(sink.texts.first().contains("open in another program on the program folder " + folders.app()),
+                     qPrintable(sink.texts.first()));
+            QVERIFY(sink.texts.first().contains("Close it there first."));
+        }
+        QCOMPARE(readFile(cfg), QByteArray("00000007\r\n"));
+
+        other.closeInput();
+        QVERIFY2(other.waitForEnd(), other.log().constData());
+        QCOMPARE(readFile(cfg), QByteArray("00000008\r\n"));
+        opensFromTheMenuOn("00000008");
+    }
+
+    // The lock a killed program leaves on the disk keeps no one out.
+    void lockOfAKilledProgram()
+    {
+        TempFolders folders;
+        const QString cfg = Ctrl_8620_glimmerix::settingsPath();
+        writeFile(cfg, "00000007\r\n");
+        {
+            OtherProgram other("GlimmerixSecondProgram", "holdsTheWindow");
+            QVERIFY2(other.waitForLine("open"), other.log().constData());
+            other.signal(SIGKILL);
+            QVERIFY(other.waitForEnd());
+        }
+        QVERIFY(QFileInfo::exists(OwnerLock::lockPath(cfg)));
+        opensFromTheMenuOn("00000007");
+    }
+};
+
+// The other program of the tests above: it opens the window, raises the
+// number by one and keeps the window open until told to close it.
+class GlimmerixSecondProgram : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void holdsTheWindow()
+    {
+        if (!OtherProgram::startedAsOne())
+            QSKIP("the second program of the Glimmerix tests");
+        auto& w = FormSlots::get<Ctrl_8620_glimmerix>();
+        mainWindow().popup(QStringLiteral("ctrl_8620_glimmerix"));
+        QVERIFY(w.isLoaded());
+        QTest::mouseClick(w.form()->findChild<QPushButton*>("Command1_3"), Qt::LeftButton);
+        OtherProgram::tell("open");
+        QVERIFY(QTest::qWaitFor([] { return OtherProgram::inputClosed(); }, 600000));
+        w.unload();
+    }
 };
 
 VOLTARIS_TEST(GlimmerixTest);
+VOLTARIS_TEST(GlimmerixSecondProgram);
 #include "test_glimmerix.moc"

@@ -1,0 +1,28 @@
+#pragma once
+// One owner across programs for a file that counts what must never repeat
+// (a serial number): a lock file beside it, held while the owner lives. The
+// system drops the lock when its holder ends in any way, a crash or a kill
+// included, so a lock left behind never keeps the next owner out.
+
+#include <QString>
+
+class OwnerLock {
+public:
+    OwnerLock() = default;
+    ~OwnerLock();
+    OwnerLock(const OwnerLock&) = delete;
+    OwnerLock& operator=(const OwnerLock&) = delete;
+
+    // Takes the lock of the file `path` (at once, no wait): a file beside
+    // it named path + ".lock". False only when another holder, in this
+    // program or another, has it. A folder where no lock can be made
+    // (read-only) gives true without a lock: nothing can be saved there by
+    // anyone, so there is no count to share.
+    bool acquire(const QString& path);
+    // Gives the lock up; nothing when it is not held.
+    void release();
+    static QString lockPath(const QString& path) { return path + QStringLiteral(".lock"); }
+
+private:
+    int m_fd = -1;
+};
