@@ -1,8 +1,10 @@
 #include "boxstart.h"
 
+#include <QDropEvent>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QObject>
 #include <QPointer>
 
@@ -73,7 +75,11 @@ protected:
         }
         case QEvent::DragEnter:
         case QEvent::DragMove:
-            if (box)
+            // Only a box that takes a drag hears the rest of it: a leave or
+            // a drop ends the hold. One that refuses the enter hears nothing
+            // more of that drag, so a hold on it would never end. A line
+            // edit takes a drag that carries text, unless it is read-only.
+            if (box && !box->isReadOnly() && static_cast<QDropEvent*>(event)->mimeData()->hasText())
                 m_dragTarget = box;
             break;
         case QEvent::DragLeave:

@@ -6,9 +6,9 @@
 // while it does not have the focus, whatever wrote it and even when the
 // text written equals the old one, and so does a box the focus enters with
 // its whole text selected (by Tab). The box the user is typing in keeps its
-// caret where the user put it, and a box a drag passes over keeps the drop
-// caret under the pointer, so dropped text goes in where it was dropped;
-// the start shows again once the drag has dropped or left.
+// caret where the user put it, and a box that takes a drag passing over it
+// keeps the drop caret under the pointer, so dropped text goes in where it
+// was dropped; the start shows again once the drag has dropped or left.
 
 class QWidget;
 

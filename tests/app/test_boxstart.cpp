@@ -21,6 +21,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -252,6 +253,82 @@ private Q_SLOTS:
         QCOMPARE(line->text(), QStringLiteral("ABCDEXFGHIJ"));
         QTest::mouseClick(transmit, Qt::LeftButton);
         QTRY_COMPARE(sim.received(), QByteArray("ABCDEXFGHIJ"));
+    }
+
+    // A drag a box refuses (a read-only one, or data without text) leaves
+    // it as it was, and the box shows the start of its next long value: it
+    // hears nothing more of that drag than the enter, so nothing must wait
+    // for the drag's end. Where the drag is let go does not matter.
+    void refusedDragLeavesTheBox_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("image"); // the drag carries an image, no text
+        QTest::addColumn<QString>("capacitance");
+        QTest::addColumn<QString>("value"); // the long value the box gets after
+        QTest::newRow("text over the read-only result")
+            << "fr" << false << "0.000001" << "159154943071.114000";
+        QTest::newRow("an image over an input")
+            << "spec_1" << true << "123456789012346000" << "123456789012346000.000000";
+    }
+    void refusedDragLeavesTheBox()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, image);
+        QFETCH(QString, capacitance);
+        QFETCH(QString, value);
+        Resonance r;
+        QVERIFY(r.ok());
+        QLineEdit* box = boxNamed(r.w, name);
+        QVERIFY(box);
+        giveFocus(r.inductance);
+        const QString text = box->text();
+        const int caret = box->cursorPosition();
+        const QImage drawn = box->grab().toImage();
+
+        QMimeData data;
+        if (image) {
+            QImage picture(8, 8, QImage::Format_RGB32);
+            picture.fill(Qt::red);
+            data.setImageData(picture);
+        } else {
+            data.setText(QStringLiteral("12345"));
+        }
+        QVERIFY(!dragOver(box, data, 1, DragEnd::Drop).taken);
+        QCOMPARE(box->text(), text);
+        QCOMPARE(box->cursorPosition(), caret);
+        QVERIFY(!box->hasSelectedText());
+        QVERIFY(box->grab().toImage() == drawn);
+
+        retype(r.inductance, QStringLiteral("0.000001"));
+        retype(r.capacitance, capacitance);
+        leaveBox(r.capacitance);
+        QCOMPARE(box->text(), value);
+        QVERIFY(overflows(box));
+        QVERIFY(showsStart(box));
+    }
+
+    // A text drag crosses an input the focus is not in and is let go over
+    // the window's background, which takes no drop: the box hears the
+    // enter, the moves and the leave as the pointer moves on. It then shows
+    // the start of a long value, as before the drag.
+    void dragCrossingABoxLeavesItShowingItsStart()
+    {
+        Resonance r;
+        QVERIFY(r.ok());
+        QLineEdit *inductance = r.inductance, *capacitance = r.capacitance;
+        giveFocus(inductance);
+        const QString text = capacitance->text();
+        QMimeData data;
+        data.setText(QStringLiteral("5"));
+        const DragSeen seen = dragOver(capacitance, data, 2, DragEnd::Leave);
+        QVERIFY(seen.taken && seen.followed);
+        QCOMPARE(capacitance->text(), text);
+
+        retype(capacitance, QStringLiteral("123456789012346000"));
+        leaveBox(capacitance);
+        QCOMPARE(capacitance->text(), QStringLiteral("123456789012346000.000000"));
+        QVERIFY(overflows(capacitance));
+        QVERIFY(showsStart(capacitance));
     }
 
     // Every box of every window takes a dropped character where it was

@@ -51,8 +51,9 @@ void retype(QLineEdit* box, const QString& keys)
     QTest::keyClicks(box, keys);
 }
 
-bool dropText(QLineEdit* box, const QString& text, int at)
+DragSeen dragOver(QLineEdit* box, const QMimeData& data, int at, DragEnd end)
 {
+    DragSeen seen;
     // The middle of the stretch of the box that stands for the gap.
     const int y = box->height() / 2;
     int first = -1, last = -1;
@@ -65,31 +66,42 @@ bool dropText(QLineEdit* box, const QString& text, int at)
     }
     if (first < 0) {
         qWarning("no gap %d shown in %s", at, qPrintable(box->objectName()));
-        return false;
+        return seen;
     }
     const QPoint target((first + last) / 2, y);
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+    QPoint p(std::min(1, target.x()), y);
+    QDragEnterEvent enter(p, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &enter);
+    seen.taken = enter.isAccepted();
+    if (!seen.taken) {
+        QApplication::processEvents();
+        return seen;
+    }
+    seen.followed = box->cursorPosition() == box->cursorPositionAt(p);
+    while (p.x() != target.x()) {
+        p.setX(std::min(p.x() + 3, target.x()));
+        QDragMoveEvent move(p, actions, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &move);
+        seen.followed = seen.followed && box->cursorPosition() == box->cursorPositionAt(p);
+    }
+    if (end == DragEnd::Drop) {
+        QDropEvent drop(QPointF(target), actions, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &drop);
+    } else {
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(box, &leave);
+    }
+    QApplication::processEvents();
+    return seen;
+}
+
+bool dropText(QLineEdit* box, const QString& text, int at)
+{
     QMimeData data;
     data.setText(text);
-    bool followed = true;
-    QEvent::Type kind = QEvent::DragEnter;
-    for (int x = std::min(1, target.x());; x = std::min(x + 3, target.x())) {
-        const QPoint p(x, y);
-        if (kind == QEvent::DragEnter) {
-            QDragEnterEvent enter(p, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(box, &enter);
-        } else {
-            QDragMoveEvent move(p, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(box, &move);
-        }
-        kind = QEvent::DragMove;
-        followed = followed && box->cursorPosition() == box->cursorPositionAt(p);
-        if (x == target.x())
-            break;
-    }
-    QDropEvent drop(QPointF(target), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(box, &drop);
-    QApplication::processEvents();
-    return followed;
+    const DragSeen seen = dragOver(box, data, at, DragEnd::Drop);
+    return seen.taken && seen.followed;
 }
 
 void pressEnter(QLineEdit* box)

@@ -6,6 +6,7 @@
 #include <QString>
 
 class QLineEdit;
+class QMimeData;
 class QWidget;
 class ToolWindow;
 
@@ -23,11 +24,23 @@ void leaveBox(QLineEdit* box);
 // Replaces the whole text as a paste does: no key filter on the way.
 void paste(QLineEdit* box, const QString& text);
 
-// Drags text from another program over the box, from its left edge to the
-// gap before character `at` as the box shows it now, and drops it there,
-// as the platform delivers a drag; then serves what the drop left queued.
-// True when the box's caret stood under the pointer after every move (the
-// drop caret a user watches).
+// A drag from another program over a box, delivered as the platform
+// delivers one: the enter at the box's left edge; then, only when the box
+// takes the enter, moves to the gap before character `at` as the box shows
+// it now, and the drop there or the leave as the pointer moves on. A box
+// that refuses the enter hears nothing more of that drag. What the drag
+// left queued is served before it returns.
+enum class DragEnd { Drop, Leave };
+struct DragSeen {
+    bool taken = false; // the box took the enter
+    // The box's caret stood under the pointer after every move (the drop
+    // caret a user watches).
+    bool followed = false;
+};
+DragSeen dragOver(QLineEdit* box, const QMimeData& data, int at, DragEnd end);
+
+// Drags text over the box to the gap `at` and drops it there. True when the
+// box took the drag and its caret followed the pointer.
 bool dropText(QLineEdit* box, const QString& text, int at);
 
 // Whether the widget takes an input method's text. The platform keeps dead
