@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -81,10 +82,11 @@ void Util_netcruncher::build(QWidget* form)
 
 void Util_netcruncher::onLoad()
 {
-    // An empty file, or one naming a folder that is gone, leaves the work
-    // folder.
+    // An empty file leaves the work folder. A folder that is absent now (a
+    // stick not plugged in, a share not mounted) is kept all the same, so
+    // the next close does not forget it; only the chooser starts elsewhere.
     const QString saved = readSettingLine(settingsPath());
-    if (!saved.isEmpty() && direxists(saved))
+    if (!saved.isEmpty())
         controls<Ui>()->currdir->setText(saved);
 }
 
@@ -107,8 +109,13 @@ void Util_netcruncher::process()
     if (m_running)
         return;
     const QScopedValueRollback<bool> running(m_running, true);
-    const QString path = selectfile(QString(), QStringLiteral("*.TXT"), controls<Ui>()->currdir->text(),
-                                    QStringLiteral("Select netlist to crunch"));
+    // The remembered folder may be absent for now; the chooser then starts
+    // in the work folder, and currdir keeps it until a file is chosen.
+    QString start = controls<Ui>()->currdir->text();
+    if (!start.isEmpty() && !QFileInfo(start).isDir())
+        start = worktemp();
+    const QString path =
+        selectfile(QString(), QStringLiteral("*.TXT"), start, QStringLiteral("Select netlist to crunch"));
     if (path.isEmpty() || aborted())
         return;
     const BusySign busy(form());

@@ -1,7 +1,10 @@
 #include "loopgaps.h"
 #include "cputime.h"
 
+#include "common/timeslice.h"
+
 #include <QAbstractEventDispatcher>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <limits>
@@ -18,8 +21,17 @@ double LoopGaps::sliceLimitMs()
 
 double LoopGaps::bestOfTries(const std::function<void(LoopGaps& gaps)>& attempt)
 {
+    return bestOfTries(programSlices, attempt);
+}
+
+double LoopGaps::bestOfTries(Slicing slicing, const std::function<void(LoopGaps& gaps)>& attempt)
+{
     double best = std::numeric_limits<double>::infinity();
     for (int tries = 0; tries < 3 && best >= sliceLimitMs(); ++tries) {
+        const qint64 programSliceMs = TimeSlicer::defaultSliceMs();
+        const auto restore = qScopeGuard([programSliceMs] { TimeSlicer::setDefaultSliceMs(programSliceMs); });
+        if (slicing == everyStep)
+            TimeSlicer::setDefaultSliceMs(0);
         LoopGaps gaps;
         attempt(gaps);
         if (QTest::currentTestFailed())

@@ -17,6 +17,11 @@
 //   });
 //   QVERIFY(longest < LoopGaps::sliceLimitMs());
 //
+// or, to judge the steps of the work between two returns to the event
+// loop rather than the slices the program cuts them into:
+//
+//   const double longest = LoopGaps::bestOfTries(LoopGaps::everyStep, [&](LoopGaps& gaps) { ... });
+//
 // A 5 ms timer ticks whenever the event loop is served. Between two ticks
 // lies one slice of work: its wall-clock length (the gap a user sees) and
 // the CPU time the GUI thread spent in it. The CPU time is what the work
@@ -64,6 +69,19 @@ public:
     // longest slice is over the limit, three times at most. Gives the
     // shortest longest slice seen; none more once the test has failed.
     static double bestOfTries(const std::function<void(LoopGaps& gaps)>& attempt);
+
+    // How the program's TimeSlicers cut the work while bestOfTries runs it.
+    // programSlices: as in use, after their share of wall-clock time, so a
+    // slice holds that share and the step that ends it. everyStep: they
+    // serve the loop after every step, so a slice holds the longest work
+    // between two returns to the loop (with at most a tick's worth of
+    // shorter steps), not the slicers' share. A busy machine stretches a
+    // slice's CPU time by what the two share (caches, memory, page
+    // faults); judged by its steps, only work that is itself long comes
+    // near the limit, and work that never returns to the loop shows in
+    // full.
+    enum Slicing { programSlices, everyStep };
+    static double bestOfTries(Slicing slicing, const std::function<void(LoopGaps& gaps)>& attempt);
 
     // CPU time of the calling thread, in milliseconds.
     static double threadCpuMs();

@@ -284,10 +284,30 @@ private Q_SLOTS:
         writeFile(Util_netcruncher::settingsPath(), "");
         popup("Util_netcruncher");
         QCOMPARE(text("currdir"), worktemp());
+    }
+
+    // A remembered folder that is absent at load (a stick not plugged in)
+    // stays in currdir and goes back to the file unchanged; meanwhile the
+    // chooser starts in the work folder, and in the folder once it is there.
+    void absentFolderIsKept()
+    {
+        const QString stick = QDir::toNativeSeparators(folders->workFile("stick/boards"));
+        const QByteArray line = (stick + "\r\n").toLatin1();
         window().unload();
-        writeFile(Util_netcruncher::settingsPath(), "/no/such/folder\r\n");
-        popup("Util_netcruncher");
-        QCOMPARE(text("currdir"), worktemp());
+        writeFile(Util_netcruncher::settingsPath(), line);
+        FileChoiceAnswer pick = FileChoiceAnswer::cancel();
+        for (const bool plugged : {false, true}) {
+            if (plugged)
+                QVERIFY(QDir().mkpath(stick));
+            popup("Util_netcruncher");
+            QCOMPARE(text("currdir"), stick);
+            ctl<QPushButton>("cmmd_0")->click();
+            QCOMPARE(pick.asked(), int(plugged) + 1);
+            QCOMPARE(pick.choosers.back().folder, plugged ? stick : worktemp());
+            QCOMPARE(text("currdir"), stick);
+            window().unload();
+            QCOMPARE(readFile(Util_netcruncher::settingsPath()), line);
+        }
     }
 };
 

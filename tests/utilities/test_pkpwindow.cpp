@@ -344,7 +344,9 @@ private Q_SLOTS:
     }
 
     // Reading, merging, showing and writing a large board serve the event
-    // loop in short slices; closing or quitting midway leaves the bottom
+    // loop in short slices (each step between two returns to the loop
+    // judged alone, so a busy machine cannot stretch the slicer's share
+    // into a long slice); closing or quitting midway leaves the bottom
     // file (the last written) unwritten and the top file whole or absent,
     // never cut short.
     void largeBoardInSlices()
@@ -359,7 +361,7 @@ private Q_SLOTS:
         const QString partsFile = writeFile(boardDir + "/big.csv", parts + "X1,extra\r\n");
         const QString pkpFile = writeFile(boardDir + "/big.pkp", pkp);
         bool busySeen = true;
-        const double longest = LoopGaps::bestOfTries([&](LoopGaps& gaps) {
+        const double longest = LoopGaps::bestOfTries(LoopGaps::everyStep, [&](LoopGaps& gaps) {
             gaps.watchBusySign(window().form());
             gaps.restart();
             readPkp(pkpFile);

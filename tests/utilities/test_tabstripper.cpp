@@ -502,7 +502,9 @@ private Q_SLOTS:
     }
 
     // Reading, converting and showing a large file all serve the event
-    // loop in short slices, with the busy sign up meanwhile.
+    // loop in short slices, with the busy sign up meanwhile (each step
+    // between two returns to the loop judged alone, so a busy machine
+    // cannot stretch the slicer's share into a long slice).
     void largeFileInSlices()
     {
         QByteArray bytes;
@@ -511,7 +513,7 @@ private Q_SLOTS:
         const int lines = int(bytes.count('\n'));
         const QString big = writeFile(folders->workFile("big.txt"), bytes);
         bool busySeen = true;
-        const double longest = LoopGaps::bestOfTries([&](LoopGaps& gaps) {
+        const double longest = LoopGaps::bestOfTries(LoopGaps::everyStep, [&](LoopGaps& gaps) {
             FileChoiceAnswer pick(big);
             gaps.watchBusySign(window().form());
             gaps.restart();
