@@ -217,7 +217,7 @@ private Q_SLOTS:
         ctl<QCheckBox>("asort")->setChecked(true);
         const QString path = writeFile(dir + "/large.TXT", big);
         bool busySeen = true;
-        const double longest = LoopGaps::bestOfTries([&](LoopGaps& gaps) {
+        const double longest = LoopGaps::bestOfTries(LoopGaps::everyStep, [&](LoopGaps& gaps) {
             gaps.watchBusySign(window().form());
             gaps.restart();
             process(path);
