@@ -45,7 +45,9 @@ bool appendLine(const QString& path, const QString& header, const QString& line,
     out += line.toLatin1() + "\r\n";
     bool ok = f.write(out) == out.size();
     if (ok && synced)
-        ok = ::fsync(f.handle()) == 0 && (!fresh || syncfolderof(path));
+        // A folder that cannot be opened (one the user may write in but
+        // not list) keeps the new file's name on the disk in its own time.
+        ok = ::fsync(f.handle()) == 0 && (!fresh || syncfolderof(path) != FolderSync::Failed);
     if (ok) {
         f.close();
         return f.error() == QFileDevice::NoError;

@@ -10,6 +10,8 @@
 // serial number, a password handed out): its line is on the disk (synced)
 // before the call reports it written, so a pulled plug loses no line that
 // was reported. One line per press of a button, so the wait costs nothing.
+// (A record new in a folder the user may write in but not list cannot have
+// its name synced; the name reaches the disk in the system's own time.)
 //
 // Either way the file only ever holds whole lines: an append that fails part
 // way (a disk that fills in the middle of the line) cuts the file back to

@@ -9,8 +9,49 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <fcntl.h>
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
+
+namespace {
+
+// Runs work on a thread of its own that lacks root's power to open any file
+// whatever its mode bits (a thread's capabilities are its own), as the
+// program of an ordinary user runs, and returns what the work returned.
+template<class Work>
+auto asOrdinaryUser(Work work)
+{
+    decltype(work()) result {};
+    std::thread([&] {
+        __user_cap_header_struct head {_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct caps[_LINUX_CAPABILITY_U32S_3] {};
+        if (::syscall(SYS_capget, &head, caps) == 0) {
+            for (const int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
+                caps[cap / 32].effective &= ~(1u << (cap % 32));
+            ::syscall(SYS_capset, &head, caps);
+        }
+        result = work();
+    }).join();
+    return result;
+}
+
+bool appendTo(bool record, const QString& path, const QString& header, const QString& line)
+{
+    return record ? appendRecord(path, header, line) : appendLog(path, header, line);
+}
+
+// Every file in the folder, hidden ones included.
+QStringList filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+} // namespace
 
 class TestLogFile : public QObject {
     Q_OBJECT
@@ -79,7 +120,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, record);
         const auto append = [record](const QString& path, const QString& header, const QString& line) {
-            return record ? appendRecord(path, header, line) : appendLog(path, header, line);
+            return appendTo(record, path, header, line);
         };
         QTemporaryDir dir;
         const QString path = dir.filePath("gaugelog.csv");
@@ -100,9 +141,48 @@ private Q_SLOTS:
             const FileSizeLimit full(header.size() + 8);
             QVERIFY(!append(fresh, header, "Acme,1.2,GX-100,2026/12/12,00000007"));
         }
-        QVERIFY(!QFile::exists(fresh));
+        QCOMPARE(filesIn(dir.path()), QStringList{"gaugelog.csv"}); // nothing left of the new file
         QVERIFY(append(fresh, header, "Beta,1.2,GX-100,2026/12/12,00000008"));
         QCOMPARE(readFile(fresh), (header + "\r\nBeta,1.2,GX-100,2026/12/12,00000008\r\n").toLatin1());
+    }
+
+    // A folder the user may write in but not list (mode 0333, a drop box):
+    // the folder cannot be opened to sync it, but the record's line is on
+    // the disk, so the record is written, and so is a log.
+    void recordsInAFolderThatCannotBeListed()
+    {
+        QTemporaryDir dir;
+        const QString box = dir.filePath("dropbox");
+        QVERIFY(QDir().mkdir(box));
+        QVERIFY(QFile::setPermissions(box, QFile::WriteOwner | QFile::ExeOwner | QFile::WriteGroup | QFile::ExeGroup
+                                               | QFile::WriteOther | QFile::ExeOther));
+        const QString shipped = box + "/GlimmerixShipped.csv";
+        const QString passwords = box + "/passwords.txt";
+        const QString log = box + "/log.csv";
+        const auto results = asOrdinaryUser([&] {
+            const int fd = ::open(QFile::encodeName(box).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (fd >= 0)
+                ::close(fd);
+            return std::vector<bool>{
+                fd >= 0,
+                appendRecord(shipped, "Customer,Serial", "Acme,00000007"),
+                appendRecord(shipped, "Customer,Serial", "Beta,00000008"),
+                appendRecord(passwords, QString(), "Mail server\tx7Kp", QFileDevice::ReadOwner | QFileDevice::WriteOwner),
+                appendLog(log, "V", "1.5"),
+            };
+        });
+        QVERIFY2(!results[0], "the folder opens: the test cannot show anything");
+        QVERIFY(results[1]);
+        QVERIFY(results[2]);
+        QVERIFY(results[3]);
+        QVERIFY(results[4]);
+        QVERIFY(QFile::setPermissions(box, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QCOMPARE(readFile(shipped), QByteArray("Customer,Serial\r\nAcme,00000007\r\nBeta,00000008\r\n"));
+        QCOMPARE(readFile(passwords), QByteArray("Mail server\tx7Kp\r\n"));
+        QCOMPARE(QFile::permissions(passwords) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QCOMPARE(readFile(log), QByteArray("V\r\n1.5\r\n"));
+        QCOMPARE(filesIn(box), (QStringList{"GlimmerixShipped.csv", "log.csv", "passwords.txt"}));
     }
 
     // A record the window keeps private (the password list) is created
