@@ -416,15 +416,15 @@ bool writeWhole(const QString& path, const QByteArray& given, TimeSlicer* slicer
 }
 } // namespace
 
-bool syncfolderof(const QString& path)
+FolderSync syncfolderof(const QString& path)
 {
     const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
     const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        return false;
+        return FolderSync::NotOpened;
     const bool ok = ::fsync(fd) == 0;
     ::close(fd);
-    return ok;
+    return ok ? FolderSync::Synced : FolderSync::Failed;
 }
 
 void writefile(const QString& path, const QByteArray& bytes)

@@ -54,8 +54,11 @@ class TimeSlicer;
 bool writefileServing(const QString& path, const QByteArray& bytes, TimeSlicer& slicer);
 
 // Puts the entries of the folder that holds path (a file just created,
-// replaced or removed there) on the disk. False when the system refuses.
-bool syncfolderof(const QString& path);
+// replaced or removed there) on the disk. A folder the user may write in
+// but not list (mode 0333) cannot be opened to be synced: its entries reach
+// the disk in the system's own time, as they did before syncs were asked.
+enum class FolderSync { Synced, NotOpened, Failed };
+FolderSync syncfolderof(const QString& path);
 
 // A number read from a settings or parameter line, taken as its box takes a
 // typed one: the line must begin with a number (plain decimal conversion)

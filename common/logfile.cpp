@@ -3,9 +3,14 @@
 #include "files.h"
 #include "owntext.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -16,6 +21,85 @@ const QFileDevice::Permissions logPermissions = QFileDevice::ReadOwner | QFileDe
                                                 | QFileDevice::ReadGroup | QFileDevice::WriteGroup
                                                 | QFileDevice::ReadOther | QFileDevice::WriteOther;
 
+// Writes bytes at the end of f, synced to the disk when asked. A disk that
+// fills takes part of them: left there, the part would have the next line
+// glued onto it, a plausible wrong value (12 and 12.350 read as 1212.350),
+// so the file is cut back to what it held before.
+bool appendBytes(QFile& f, const QByteArray& bytes, bool synced)
+{
+    const qint64 before = f.size();
+    if (f.write(bytes) == bytes.size() && (!synced || ::fsync(f.handle()) == 0))
+        return true;
+    f.resize(before);
+    return false;
+}
+
+enum class Made { Created, Taken, Failed };
+
+// The file made where it stands, as on a file system that can give a file
+// its name only so: the header and first line are in it a moment after.
+Made createInPlace(const QString& path, const QByteArray& bytes, bool synced, QFileDevice::Permissions perms)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::NewOnly | QIODevice::Unbuffered, perms)) {
+        const QFileInfo now(path);
+        return now.exists() || now.isSymLink() ? Made::Taken : Made::Failed;
+    }
+    const bool whole = appendBytes(f, bytes, synced);
+    f.close();
+    if (whole && f.error() == QFileDevice::NoError)
+        return Made::Created;
+    QFile::remove(path);
+    return Made::Failed;
+}
+
+// A new file is written whole under a name of its own beside it, and takes
+// its name only when no file has that name by then: another program may
+// have created it since it was looked for. So no one sees the file without
+// its header, and a failed first line never takes with it a line another
+// program appended. Taken: the file exists now, and nothing was written.
+// (A program killed in between leaves the part behind, a hidden file.)
+Made createWhole(const QString& path, const QByteArray& bytes, bool synced, QFileDevice::Permissions perms)
+{
+    static std::atomic<quint64> made {0};
+    const QFileInfo info(path);
+    QFile part;
+    for (;;) {
+        part.setFileName(info.dir().filePath(QStringLiteral(".%1.%2-%3.part")
+                                                 .arg(info.fileName().left(40))
+                                                 .arg(::getpid())
+                                                 .arg(made++)));
+        if (part.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered, perms))
+            break;
+        const QFileInfo left(part.fileName());
+        if (!left.exists() && !left.isSymLink())
+            return Made::Failed; // the folder refuses; else a crashed run left this name
+    }
+    const bool whole = appendBytes(part, bytes, synced);
+    part.close();
+    const QByteArray from = QFile::encodeName(part.fileName());
+    if (!whole || part.error() != QFileDevice::NoError) {
+        ::unlink(from.constData());
+        return Made::Failed;
+    }
+    const QByteArray to = QFile::encodeName(path);
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return Made::Created;
+    const int why = errno;
+    // A file system that cannot rename without replacing (NFS) refuses a
+    // second name that is taken just the same.
+    const bool noRename = why == EINVAL || why == ENOSYS;
+    const bool linked = noRename && ::link(from.constData(), to.constData()) == 0;
+    const int linkWhy = errno;
+    ::unlink(from.constData());
+    if (linked)
+        return Made::Created;
+    if (why == EEXIST || (noRename && linkWhy == EEXIST))
+        return Made::Taken;
+    // One with neither (some network shares) can only make it in place.
+    return noRename ? createInPlace(path, bytes, synced, perms) : Made::Failed;
+}
+
 bool appendLine(const QString& path, const QString& header, const QString& line, bool synced,
                 QFileDevice::Permissions created)
 {
@@ -25,42 +109,37 @@ bool appendLine(const QString& path, const QString& header, const QString& line,
     // cannot be written so is refused whole rather than written with "?".
     if (firstUnfitChar(header) >= 0 || firstUnfitChar(line) >= 0)
         return false;
+    const QByteArray bytes = line.toLatin1() + "\r\n";
     const QFileInfo info(path);
-    const bool fresh = !info.exists() && !info.isSymLink();
+    if (!info.exists() && !info.isSymLink()) {
+        const QByteArray first = header.isEmpty() ? bytes : header.toLatin1() + "\r\n" + bytes;
+        switch (createWhole(path, first, synced, created)) {
+        case Made::Created:
+            // The line was synced; a folder that cannot be opened keeps
+            // the file's name on the disk in its own time.
+            if (!synced || syncfolderof(path) != FolderSync::Failed)
+                return true;
+            // The disk would not keep the name: taken back as a failed line is.
+            QFile::remove(path);
+            return false;
+        case Made::Failed:
+            return false;
+        case Made::Taken:
+            break; // made meanwhile by another program: the line joins its file
+        }
+    }
     // Opening a FIFO for writing would wait for a reader; a device is no log.
-    if (!fresh && !isregularfile(path))
+    if (!isregularfile(path))
         return false;
     QFile f(path);
     // Unbuffered: the line goes to the system in one write, and a failure
-    // is seen here, not at a later flush.
-    QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered;
-    if (fresh)
-        mode |= QIODevice::NewOnly;
-    if (!f.open(mode, created))
+    // is seen here, not at a later flush. Never created here: a file made
+    // now would have no header.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered | QIODevice::ExistingOnly))
         return false;
-    const qint64 before = f.size();
-    QByteArray out;
-    if (fresh && !header.isEmpty())
-        out += header.toLatin1() + "\r\n";
-    out += line.toLatin1() + "\r\n";
-    bool ok = f.write(out) == out.size();
-    if (ok && synced)
-        ok = ::fsync(f.handle()) == 0 && (!fresh || syncfolderof(path));
-    if (ok) {
-        f.close();
-        return f.error() == QFileDevice::NoError;
-    }
-    // A disk that filled took part of the line. Left there, the part would
-    // have the next line written glued onto it, a plausible wrong value
-    // (12 and 12.350 read as 1212.350); a new file would lose its header.
-    if (fresh) {
-        f.close();
-        QFile::remove(path);
-    } else {
-        f.resize(before);
-        f.close();
-    }
-    return false;
+    const bool ok = appendBytes(f, bytes, synced);
+    f.close();
+    return ok && f.error() == QFileDevice::NoError;
 }
 
 } // namespace

@@ -10,12 +10,16 @@
 // serial number, a password handed out): its line is on the disk (synced)
 // before the call reports it written, so a pulled plug loses no line that
 // was reported. One line per press of a button, so the wait costs nothing.
+// (A record new in a folder the user may write in but not list cannot have
+// its name synced; the name reaches the disk in the system's own time.)
 //
 // Either way the file only ever holds whole lines: an append that fails part
 // way (a disk that fills in the middle of the line) cuts the file back to
-// what it held before, and a file the append created is removed again, so
-// the next line that can be written starts a line of its own, and a new
-// file's first line is its header.
+// what it held before, so the next line that can be written starts a line
+// of its own. A new file appears with its header and first line already in
+// it, or not at all (a moment after it appears, on a file system that can
+// name a file only by making it); when another program creates the same
+// file at the same moment, the line joins that file, with no second header.
 
 #include <QFileDevice>
 #include <QString>

@@ -11,6 +11,7 @@
 #include <QSerialPort>
 #include <QSet>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -56,24 +57,33 @@ QString deviceKey(const QString& name)
     return canon.isEmpty() ? path : canon;
 }
 
-// The process named in a lock file: its first number in text (HDB style,
-// "      1234\n", or a first line "1234"), or a 4-byte binary pid of old
-// programs; 0 when there is none.
-long lockOwner(const QByteArray& content)
+// What a lock in text is made of: digits and blanks.
+bool lockTextChar(char c)
 {
-    const QByteArray t = content.trimmed();
-    qsizetype n = 0;
-    while (n < t.size() && n < 12 && t.at(n) >= '0' && t.at(n) <= '9')
-        ++n;
-    if (n > 0)
-        return t.left(n).toLong();
-    if (content.size() == 4) {
+    return (c >= '0' && c <= '9') || c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+} // namespace
+
+long PortController::lockOwner(const QByteArray& content)
+{
+    // No pid the system gives reaches 2^24, so a binary one has a zero byte
+    // and four bytes of digits and blanks are text. Any other four bytes
+    // are binary, even when the first is a digit (15673 is "9=" and two
+    // zero bytes, not pid 9).
+    if (content.size() == 4 && !std::all_of(content.begin(), content.end(), lockTextChar)) {
         qint32 pid = 0;
         std::memcpy(&pid, content.constData(), 4);
         return pid > 0 ? pid : 0;
     }
-    return 0;
+    const QByteArray t = content.trimmed();
+    qsizetype n = 0;
+    while (n < t.size() && n < 12 && t.at(n) >= '0' && t.at(n) <= '9')
+        ++n;
+    return n > 0 ? t.left(n).toLong() : 0;
 }
+
+namespace {
 
 // True when another running program holds a UUCP-style lock on the device
 // ("LCK..ttyUSB0"; "LCK..pts_3" for /dev/pts/3). A lock of a process that
@@ -101,7 +111,7 @@ bool lockedByOther(const QString& device)
             QFile f(path);
             if (!f.open(QIODevice::ReadOnly))
                 return true;
-            const long pid = lockOwner(f.read(64));
+            const long pid = PortController::lockOwner(f.read(64));
             if (pid <= 0)
                 return true;
             if (pid == long(::getpid()))

@@ -155,6 +155,10 @@ public:
     // True when another running program holds a serial lock file on the
     // device (a path such as "/dev/ttyUSB0").
     static bool lockedByOtherProgram(const QString& device);
+    // The process a lock file names, from its first bytes: a number in text
+    // (HDB style "      1234\n", or a first line "1234"), or the 4-byte
+    // binary pid of old programs; 0 when there is none.
+    static long lockOwner(const QByteArray& content);
 
     // The description of a port that went away while open.
     static QString lostText(const QString& name);

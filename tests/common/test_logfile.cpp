@@ -9,8 +9,89 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstddef>
+#include <cstdio>
+#include <fcntl.h>
+#include <latch>
+#include <linux/capability.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
+
+namespace {
+
+// Runs work on a thread of its own, after setup has changed what that
+// thread alone may do (capabilities and system call filters are a thread's
+// own), and returns what the work returned.
+template<class Setup, class Work>
+auto onOwnThread(Setup setup, Work work)
+{
+    decltype(work()) result {};
+    std::thread([&] {
+        setup();
+        result = work();
+    }).join();
+    return result;
+}
+
+// Without root's power to open any file whatever its mode bits, as the
+// program of an ordinary user runs.
+void withoutFileOverride()
+{
+    __user_cap_header_struct head {_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct caps[_LINUX_CAPABILITY_U32S_3] {};
+    if (::syscall(SYS_capget, &head, caps) != 0)
+        return;
+    for (const int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
+        caps[cap / 32].effective &= ~(1u << (cap % 32));
+    ::syscall(SYS_capset, &head, caps);
+}
+
+// The system answers a rename that must not replace as a file system
+// without it does (NFS), and with links false a hard link too (some network
+// shares).
+void onFileSystemWithout(bool links)
+{
+    std::vector<sock_filter> filter {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_renameat2, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EINVAL),
+    };
+    if (!links) {
+        for (const long call : {long(__NR_linkat),
+#ifdef __NR_link
+                                long(__NR_link)
+#endif
+             }) {
+            filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, quint32(call), 0, 1));
+            filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM));
+        }
+    }
+    filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    const sock_fprog program {static_cast<unsigned short>(filter.size()), filter.data()};
+    ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0);
+    ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program);
+}
+
+bool appendTo(bool record, const QString& path, const QString& header, const QString& line)
+{
+    return record ? appendRecord(path, header, line) : appendLog(path, header, line);
+}
+
+// Every file in the folder, hidden ones included.
+QStringList filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+} // namespace
 
 class TestLogFile : public QObject {
     Q_OBJECT
@@ -79,7 +160,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, record);
         const auto append = [record](const QString& path, const QString& header, const QString& line) {
-            return record ? appendRecord(path, header, line) : appendLog(path, header, line);
+            return appendTo(record, path, header, line);
         };
         QTemporaryDir dir;
         const QString path = dir.filePath("gaugelog.csv");
@@ -100,9 +181,133 @@ private Q_SLOTS:
             const FileSizeLimit full(header.size() + 8);
             QVERIFY(!append(fresh, header, "Acme,1.2,GX-100,2026/12/12,00000007"));
         }
-        QVERIFY(!QFile::exists(fresh));
+        QCOMPARE(filesIn(dir.path()), QStringList{"gaugelog.csv"}); // nothing left of the new file
         QVERIFY(append(fresh, header, "Beta,1.2,GX-100,2026/12/12,00000008"));
         QCOMPARE(readFile(fresh), (header + "\r\nBeta,1.2,GX-100,2026/12/12,00000008\r\n").toLatin1());
+    }
+
+    // Another program (or window) appending the first line of the same new
+    // file at the same moment: each line lands once, the header once and
+    // first, and no append is reported failed. On NFS too.
+    void simultaneousFirstAppends_data()
+    {
+        QTest::addColumn<bool>("record");
+        QTest::addColumn<bool>("noRename");
+        QTest::newRow("log") << false << false;
+        QTest::newRow("record") << true << false;
+        QTest::newRow("log, no rename without replacing") << false << true;
+    }
+    void simultaneousFirstAppends()
+    {
+        QFETCH(bool, record);
+        QFETCH(bool, noRename);
+        constexpr int writers = 12;
+        // Without the second name, a file made in place would let a line
+        // in before its header only in a narrow gap: more rounds to see it.
+        const int rounds = noRename ? 200 : 25;
+        QTemporaryDir dir;
+        QStringList names;
+        for (int round = 0; round < rounds; ++round) {
+            const QString name = QStringLiteral("log%1.csv").arg(round);
+            names << name;
+            const QString path = dir.filePath(name);
+            std::latch start(writers);
+            std::vector<char> written(writers, 0);
+            std::vector<std::thread> threads;
+            for (int i = 0; i < writers; ++i)
+                threads.emplace_back([&, i] {
+                    if (noRename)
+                        onFileSystemWithout(true);
+                    start.arrive_and_wait();
+                    written[i] = appendTo(record, path, "V,I", QString::number(i));
+                });
+            for (std::thread& t : threads)
+                t.join();
+            QVERIFY2(std::count(written.begin(), written.end(), 1) == writers, qPrintable(name));
+            QStringList lines = QString::fromLatin1(readFile(path)).split("\r\n");
+            QCOMPARE(lines.takeFirst(), QStringLiteral("V,I"));
+            QCOMPARE(lines.takeLast(), QString()); // the last line ends too
+            std::sort(lines.begin(), lines.end(), [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
+            QStringList expected;
+            for (int i = 0; i < writers; ++i)
+                expected << QString::number(i);
+            QCOMPARE(lines, expected);
+        }
+        names.sort();
+        QCOMPARE(filesIn(dir.path()), names);
+    }
+
+    // Where a file cannot be renamed without replacing (NFS), it takes its
+    // name as a second name; where it cannot have one either, it is made in
+    // place. A new file still gets its header, once.
+    void newFilesWhereNamesCannotBeKept_data()
+    {
+        QTest::addColumn<bool>("links");
+        QTest::newRow("no rename without replacing") << true;
+        QTest::newRow("nor hard links") << false;
+    }
+    void newFilesWhereNamesCannotBeKept()
+    {
+        QFETCH(bool, links);
+        QTemporaryDir dir;
+        const QString shipped = dir.filePath("GlimmerixShipped.csv");
+        const QString log = dir.filePath("log.csv");
+        const auto results = onOwnThread([links] { onFileSystemWithout(links); }, [&] {
+            const bool refused = ::renameat2(AT_FDCWD, "/nonexistent-a", AT_FDCWD, "/nonexistent-b", RENAME_NOREPLACE) != 0
+                                 && errno == EINVAL;
+            return std::vector<bool>{
+                refused,
+                appendRecord(shipped, "Customer,Serial", "Acme,00000007"),
+                appendRecord(shipped, "Customer,Serial", "Beta,00000008"),
+                appendLog(log, "V", "1.5"),
+            };
+        });
+        QVERIFY2(results[0], "renames are not refused: the test cannot show anything");
+        QVERIFY(results[1]);
+        QVERIFY(results[2]);
+        QVERIFY(results[3]);
+        QCOMPARE(readFile(shipped), QByteArray("Customer,Serial\r\nAcme,00000007\r\nBeta,00000008\r\n"));
+        QCOMPARE(readFile(log), QByteArray("V\r\n1.5\r\n"));
+        QCOMPARE(filesIn(dir.path()), (QStringList{"GlimmerixShipped.csv", "log.csv"}));
+    }
+
+    // A folder the user may write in but not list (mode 0333, a drop box):
+    // the folder cannot be opened to sync it, but the record's line is on
+    // the disk, so the record is written, and so is a log.
+    void recordsInAFolderThatCannotBeListed()
+    {
+        QTemporaryDir dir;
+        const QString box = dir.filePath("dropbox");
+        QVERIFY(QDir().mkdir(box));
+        QVERIFY(QFile::setPermissions(box, QFile::WriteOwner | QFile::ExeOwner | QFile::WriteGroup | QFile::ExeGroup
+                                               | QFile::WriteOther | QFile::ExeOther));
+        const QString shipped = box + "/GlimmerixShipped.csv";
+        const QString passwords = box + "/passwords.txt";
+        const QString log = box + "/log.csv";
+        const auto results = onOwnThread(withoutFileOverride, [&] {
+            const int fd = ::open(QFile::encodeName(box).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (fd >= 0)
+                ::close(fd);
+            return std::vector<bool>{
+                fd >= 0,
+                appendRecord(shipped, "Customer,Serial", "Acme,00000007"),
+                appendRecord(shipped, "Customer,Serial", "Beta,00000008"),
+                appendRecord(passwords, QString(), "Mail server\tx7Kp", QFileDevice::ReadOwner | QFileDevice::WriteOwner),
+                appendLog(log, "V", "1.5"),
+            };
+        });
+        QVERIFY2(!results[0], "the folder opens: the test cannot show anything");
+        QVERIFY(results[1]);
+        QVERIFY(results[2]);
+        QVERIFY(results[3]);
+        QVERIFY(results[4]);
+        QVERIFY(QFile::setPermissions(box, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QCOMPARE(readFile(shipped), QByteArray("Customer,Serial\r\nAcme,00000007\r\nBeta,00000008\r\n"));
+        QCOMPARE(readFile(passwords), QByteArray("Mail server\tx7Kp\r\n"));
+        QCOMPARE(QFile::permissions(passwords) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QCOMPARE(readFile(log), QByteArray("V\r\n1.5\r\n"));
+        QCOMPARE(filesIn(box), (QStringList{"GlimmerixShipped.csv", "log.csv", "passwords.txt"}));
     }
 
     // A record the window keeps private (the password list) is created

@@ -27,11 +27,13 @@
 
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <cstring>
 #include <functional>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+#include <vector>
 
 // A controller window that follows the pattern and handles one reply per
 // process call, as the board windows do.
@@ -94,6 +96,59 @@ private:
 
 namespace {
 const QString CR(QChar(13));
+
+// A pid as the old programs write it in a lock file: four bytes, binary.
+QByteArray binaryPid(qint32 pid)
+{
+    return QByteArray(reinterpret_cast<const char*>(&pid), 4);
+}
+
+bool binaryStartsWithDigit(pid_t pid)
+{
+    const char first = binaryPid(pid).at(0);
+    return first >= '0' && first <= '9';
+}
+
+// Running processes of a chosen pid, to lock ports in their names; they are
+// ended with the test.
+class LiveProcesses {
+public:
+    LiveProcesses() = default;
+    LiveProcesses(const LiveProcesses&) = delete;
+    LiveProcesses& operator=(const LiveProcesses&) = delete;
+    ~LiveProcesses()
+    {
+        for (const pid_t p : m_pids)
+            end(p);
+    }
+    // A running process whose pid passes want; 0 when none came. Pids are
+    // handed out in turn, so one of any low byte comes within 256 or so.
+    pid_t start(const std::function<bool(pid_t)>& want)
+    {
+        for (int tries = 0; tries < 4096; ++tries) {
+            const pid_t p = ::fork();
+            if (p == 0)
+                for (;;)
+                    ::pause();
+            if (p < 0)
+                return 0;
+            if (want(p)) {
+                m_pids.push_back(p);
+                return p;
+            }
+            end(p);
+        }
+        return 0;
+    }
+
+private:
+    static void end(pid_t p)
+    {
+        ::kill(p, SIGKILL);
+        ::waitpid(p, nullptr, 0);
+    }
+    std::vector<pid_t> m_pids;
+};
 } // namespace
 
 class TestSerialController : public QObject {
@@ -435,7 +490,7 @@ private Q_SLOTS:
     // program has locked, is not. A stale lock holds nothing.
     void portscanFindsFreePortsWithoutOpening()
     {
-        PtyPair free1, held, locked, binaryLocked, stale;
+        PtyPair free1, held, locked, binaryLocked, digitBinaryLocked, stale;
         QTemporaryDir locks;
         const QStringList defaultLocks = PortController::lockFolders();
         PortController::setLockFolders({locks.path()});
@@ -444,7 +499,14 @@ private Q_SLOTS:
         };
         const qint32 live = qint32(::getppid());
         writeFile(lockFile(locked), QByteArray::number(live).rightJustified(10) + "\n");
-        writeFile(lockFile(binaryLocked), QByteArray(reinterpret_cast<const char*>(&live), 4));
+        // Binary pids of both kinds: one whose first byte reads as a digit
+        // is no text pid.
+        LiveProcesses owners;
+        const pid_t digitFirst = owners.start(binaryStartsWithDigit);
+        const pid_t otherFirst = owners.start([](pid_t p) { return !binaryStartsWithDigit(p); });
+        QVERIFY(digitFirst > 0 && otherFirst > 0);
+        writeFile(lockFile(binaryLocked), binaryPid(otherFirst));
+        writeFile(lockFile(digitBinaryLocked), binaryPid(digitFirst));
         const pid_t gone = ::fork();
         if (gone == 0)
             ::_exit(0);
@@ -470,6 +532,7 @@ private Q_SLOTS:
         QVERIFY(!found.contains(held.path()));
         QVERIFY(!found.contains(locked.path()));
         QVERIFY(!found.contains(binaryLocked.path()));
+        QVERIFY(!found.contains(digitBinaryLocked.path()));
         QCOMPARE(found.indexOf(stale.path()), count - 1); // listed ports come after the system's
         if (count < 98)
             QCOMPARE(ports[98], QStringLiteral("keep"));
@@ -485,6 +548,34 @@ private Q_SLOTS:
         PortController probe;
         probe.open(free1.path(), "9600,n,8,1");
         QVERIFY(free1.opens() > 0);
+    }
+
+    // What a lock file's first bytes name, text or binary. A binary pid
+    // whose first byte is a digit, read as text, names some other process:
+    // one that no longer runs makes the lock stale and the port free.
+    void lockOwnerReadsTextAndBinaryPids_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<long>("pid");
+        QTest::newRow("HDB text") << QByteArray("      1234\n") << 1234L;
+        QTest::newRow("first line") << QByteArray("1234\nsomeprogram\n") << 1234L;
+        QTest::newRow("four bytes of text") << QByteArray("123\n") << 123L;
+        QTest::newRow("four digits") << QByteArray("4321") << 4321L;
+        QTest::newRow("four bytes, blanks first") << QByteArray("  12") << 12L;
+        QTest::newRow("binary") << binaryPid(1234) << 1234L;
+        QTest::newRow("binary, \"9=\" first") << binaryPid(15673) << 15673L;
+        QTest::newRow("binary, \"21\" first") << binaryPid(12594) << 12594L;
+        QTest::newRow("binary, \"7\" first") << binaryPid(55) << 55L;
+        QTest::newRow("binary zero") << binaryPid(0) << 0L;
+        QTest::newRow("binary negative") << binaryPid(-15673) << 0L;
+        QTest::newRow("empty") << QByteArray() << 0L;
+        QTest::newRow("no number") << QByteArray("owner\n") << 0L;
+    }
+    void lockOwnerReadsTextAndBinaryPids()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(long, pid);
+        QCOMPARE(PortController::lockOwner(content), pid);
     }
 
     void portscanWithNoPorts()
