@@ -530,6 +530,70 @@ private Q_SLOTS:
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     }
 
+    // A received line exactly one row wide fills the row, and its CR LF
+    // takes no cell: what follows is on the very next row, with no blank
+    // row between, whether the line break comes in the line's read, in a
+    // read of its own, or cut between its CR and LF. After every read each
+    // character is drawn where a row of 47 cells puts it.
+    void lineOneRowWide_data()
+    {
+        QTest::addColumn<QByteArrayList>("reads");
+        const QByteArray line = reportLine.left(47);
+        QTest::newRow("one read") << QByteArrayList{line + "\r\nX"};
+        QTest::newRow("line break in the next read") << QByteArrayList{line, "\r\nX"};
+        QTest::newRow("CR ending the line's read") << QByteArrayList{line + "\r", "\nX"};
+    }
+    void lineOneRowWide()
+    {
+        QFETCH(QByteArrayList, reads);
+        constexpr int columns = 47;
+        Port1 p;
+        QVERIFY(p.open);
+        TermView* view = p.t.terminal(0);
+        giveFocus(view);
+        const QRect origin = view->cellRect(0);
+        const int cw = origin.width(), rh = origin.height();
+        // The window's own size, where the face gives it 47 columns.
+        view->resize(view->width() - view->viewport()->width() + 2 * origin.x() + columns * cw + cw / 2,
+                     view->height());
+        QString buffer;
+        for (int r = 0; r < reads.size(); ++r) {
+            const QByteArray& read = reads[r];
+            p.sim.send(read);
+            termrules::appendReceived(buffer, QString::fromLatin1(read), false);
+            const QString want = termrules::displayText(buffer);
+            QTRY_COMPARE(p.t.display(0), want);
+            // Row and column of each character as a terminal of 47 columns
+            // puts it: a full row wraps only when one more cell is wanted,
+            // and a line break ends the line without a cell.
+            int row = 0, col = 0;
+            for (qsizetype i = 0; i < want.size(); ++i) {
+                const QString which = QStringLiteral("after read %1, character %2").arg(r + 1).arg(i);
+                if (want[i] == u'\r' || want[i] == u'\n') {
+                    QVERIFY2(view->cellRect(i).isNull(), qPrintable(which + " is a line break with a cell"));
+                    if (want[i] == u'\n') {
+                        ++row;
+                        col = 0;
+                    }
+                    continue;
+                }
+                if (col == columns) {
+                    ++row;
+                    col = 0;
+                }
+                QVERIFY2(view->cellRect(i).topLeft() == origin.topLeft() + QPoint(col * cw, row * rh),
+                         qPrintable(which + QStringLiteral(" is not at row %1, column %2").arg(row).arg(col)));
+                ++col;
+            }
+            QCOMPARE(view->rowCount(), row + 1);
+            qsizetype drawn = 0;
+            const QString wrong = drawnWrong(view, 0, 0, &drawn);
+            QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+            QCOMPARE(drawn, cellsOf(want));
+        }
+        QCOMPARE(p.t.display(0), reportLine.left(47) + "\r\nX" + DEL);
+    }
+
     // A final CR shows the cursor on the next line while the buffer keeps
     // it; a CR ending one read and an LF starting the next make one break.
     void crAtTheEndOfARead()
