@@ -2,6 +2,7 @@
 // with a simulated far end, fake ports for modem lines and failures.
 
 #include "support/boardsim.h"
+#include "support/costgrowth.h"
 #include "support/extraports.h"
 #include "support/fakeport.h"
 #include "support/modal.h"
@@ -28,6 +29,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
@@ -967,6 +969,62 @@ private Q_SLOTS:
         QCOMPARE(view->rowCount(), rows);
         view->selectAll();
         QCOMPARE(view->selectedText(), want);
+    }
+
+    // A read costs the same however much the display holds: eight times
+    // the reads into one display cost about eight times as much, not the
+    // sixty-four of laying out all it holds on every read. Lines longer
+    // than a row in text mode; in hex mode one line that grows without end.
+    void costPerReadIsFlat_data()
+    {
+        QTest::addColumn<bool>("hex");
+        QTest::newRow("text") << false;
+        QTest::newRow("hex") << true;
+    }
+    void costPerReadIsFlat()
+    {
+#ifdef __SANITIZE_ADDRESS__
+        // The checked build holds freed memory back and takes fresh pages
+        // for every allocation, whose cost swings with the machine's load.
+        QSKIP("costs are compared in the normal build");
+#endif
+        QFETCH(bool, hex);
+        FakePorts fakes;
+        auto line = fakes.line("fake-term");
+        Term t({"fake-term"});
+        t.hex(0)->setChecked(hex);
+        QVERIFY(t.choose(0, "fake-term"));
+        TermView* view = t.terminal(0);
+        giveFocus(view); // on screen, laid out at its own width
+        const QString* held = &t.w.buffer[0];
+        // A meter's replies, three to a line of 72 characters.
+        auto reply = [](int k) {
+            return QByteArray::number(k).rightJustified(5, '0') + " V=+12.345 I=0.678 "
+                   + (k % 3 == 2 ? "\r\n" : "");
+        };
+        auto size = [&](int reads) {
+            QString buffer;
+            for (int k = 0; k < reads; ++k)
+                termrules::appendReceived(buffer, QString::fromLatin1(reply(k)), hex);
+            const QString want = termrules::displayText(buffer);
+            return CostGrowth::Size{QLocale(QLocale::English).toString(reads) + QStringLiteral(" reads"),
+                                    [line, view, held, reads, want, reply] {
+                                        // The user empties the display first.
+                                        QTest::mouseDClick(view->viewport(), Qt::LeftButton);
+                                        for (int k = 0; k < reads; ++k) {
+                                            line->feed(reply(k));
+                                            QCoreApplication::processEvents();
+                                        }
+                                        // The rows kept up read by read are
+                                        // those of a layout from scratch.
+                                        const qsizetype rows = view->rowCount();
+                                        view->setBuffer(held);
+                                        return view->text() == want && view->rowCount() == rows;
+                                    }};
+        };
+        const CostGrowth g = CostGrowth::measure({size(500), size(4000), size(32000)}, 24);
+        QVERIFY2(g.ok, qPrintable(g.report));
+        qInfo("%s", qPrintable(g.report));
     }
 
     // Control keys typed into a terminal go to its port; copying has the
