@@ -2,6 +2,7 @@
 // with a simulated far end, fake ports for modem lines and failures.
 
 #include "support/boardsim.h"
+#include "support/costgrowth.h"
 #include "support/extraports.h"
 #include "support/fakeport.h"
 #include "support/modal.h"
@@ -28,6 +29,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
@@ -530,6 +532,70 @@ private Q_SLOTS:
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     }
 
+    // A received line exactly one row wide fills the row, and its CR LF
+    // takes no cell: what follows is on the very next row, with no blank
+    // row between, whether the line break comes in the line's read, in a
+    // read of its own, or cut between its CR and LF. After every read each
+    // character is drawn where a row of 47 cells puts it.
+    void lineOneRowWide_data()
+    {
+        QTest::addColumn<QByteArrayList>("reads");
+        const QByteArray line = reportLine.left(47);
+        QTest::newRow("one read") << QByteArrayList{line + "\r\nX"};
+        QTest::newRow("line break in the next read") << QByteArrayList{line, "\r\nX"};
+        QTest::newRow("CR ending the line's read") << QByteArrayList{line + "\r", "\nX"};
+    }
+    void lineOneRowWide()
+    {
+        QFETCH(QByteArrayList, reads);
+        constexpr int columns = 47;
+        Port1 p;
+        QVERIFY(p.open);
+        TermView* view = p.t.terminal(0);
+        giveFocus(view);
+        const QRect origin = view->cellRect(0);
+        const int cw = origin.width(), rh = origin.height();
+        // The window's own size, where the face gives it 47 columns.
+        view->resize(view->width() - view->viewport()->width() + 2 * origin.x() + columns * cw + cw / 2,
+                     view->height());
+        QString buffer;
+        for (int r = 0; r < reads.size(); ++r) {
+            const QByteArray& read = reads[r];
+            p.sim.send(read);
+            termrules::appendReceived(buffer, QString::fromLatin1(read), false);
+            const QString want = termrules::displayText(buffer);
+            QTRY_COMPARE(p.t.display(0), want);
+            // Row and column of each character as a terminal of 47 columns
+            // puts it: a full row wraps only when one more cell is wanted,
+            // and a line break ends the line without a cell.
+            int row = 0, col = 0;
+            for (qsizetype i = 0; i < want.size(); ++i) {
+                const QString which = QStringLiteral("after read %1, character %2").arg(r + 1).arg(i);
+                if (want[i] == u'\r' || want[i] == u'\n') {
+                    QVERIFY2(view->cellRect(i).isNull(), qPrintable(which + " is a line break with a cell"));
+                    if (want[i] == u'\n') {
+                        ++row;
+                        col = 0;
+                    }
+                    continue;
+                }
+                if (col == columns) {
+                    ++row;
+                    col = 0;
+                }
+                QVERIFY2(view->cellRect(i).topLeft() == origin.topLeft() + QPoint(col * cw, row * rh),
+                         qPrintable(which + QStringLiteral(" is not at row %1, column %2").arg(row).arg(col)));
+                ++col;
+            }
+            QCOMPARE(view->rowCount(), row + 1);
+            qsizetype drawn = 0;
+            const QString wrong = drawnWrong(view, 0, 0, &drawn);
+            QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+            QCOMPARE(drawn, cellsOf(want));
+        }
+        QCOMPARE(p.t.display(0), reportLine.left(47) + "\r\nX" + DEL);
+    }
+
     // A final CR shows the cursor on the next line while the buffer keeps
     // it; a CR ending one read and an LF starting the next make one break.
     void crAtTheEndOfARead()
@@ -903,6 +969,62 @@ private Q_SLOTS:
         QCOMPARE(view->rowCount(), rows);
         view->selectAll();
         QCOMPARE(view->selectedText(), want);
+    }
+
+    // A read costs the same however much the display holds: eight times
+    // the reads into one display cost about eight times as much, not the
+    // sixty-four of laying out all it holds on every read. Lines longer
+    // than a row in text mode; in hex mode one line that grows without end.
+    void costPerReadIsFlat_data()
+    {
+        QTest::addColumn<bool>("hex");
+        QTest::newRow("text") << false;
+        QTest::newRow("hex") << true;
+    }
+    void costPerReadIsFlat()
+    {
+#ifdef __SANITIZE_ADDRESS__
+        // The checked build holds freed memory back and takes fresh pages
+        // for every allocation, whose cost swings with the machine's load.
+        QSKIP("costs are compared in the normal build");
+#endif
+        QFETCH(bool, hex);
+        FakePorts fakes;
+        auto line = fakes.line("fake-term");
+        Term t({"fake-term"});
+        t.hex(0)->setChecked(hex);
+        QVERIFY(t.choose(0, "fake-term"));
+        TermView* view = t.terminal(0);
+        giveFocus(view); // on screen, laid out at its own width
+        const QString* held = &t.w.buffer[0];
+        // A meter's replies, three to a line of 72 characters.
+        auto reply = [](int k) {
+            return QByteArray::number(k).rightJustified(5, '0') + " V=+12.345 I=0.678 "
+                   + (k % 3 == 2 ? "\r\n" : "");
+        };
+        auto size = [&](int reads) {
+            QString buffer;
+            for (int k = 0; k < reads; ++k)
+                termrules::appendReceived(buffer, QString::fromLatin1(reply(k)), hex);
+            const QString want = termrules::displayText(buffer);
+            return CostGrowth::Size{QLocale(QLocale::English).toString(reads) + QStringLiteral(" reads"),
+                                    [line, view, held, reads, want, reply] {
+                                        // The user empties the display first.
+                                        QTest::mouseDClick(view->viewport(), Qt::LeftButton);
+                                        for (int k = 0; k < reads; ++k) {
+                                            line->feed(reply(k));
+                                            QCoreApplication::processEvents();
+                                        }
+                                        // The rows kept up read by read are
+                                        // those of a layout from scratch.
+                                        const qsizetype rows = view->rowCount();
+                                        view->setBuffer(held);
+                                        return view->text() == want && view->rowCount() == rows;
+                                    }};
+        };
+        const CostGrowth g = CostGrowth::measure({size(500), size(4000), size(32000)}, 24);
+        QVERIFY2(g.ok, qPrintable(g.report));
+        qInfo("%s", qPrintable(g.report));
     }
 
     // Control keys typed into a terminal go to its port; copying has the
