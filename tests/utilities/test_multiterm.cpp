@@ -284,10 +284,14 @@ void receiveBytes(QString& buffer, const QByteArray& bytes, bool hex, std::vecto
 QString notationsWrong(const TermView* view, const std::vector<Notation>& units, qsizetype* moved)
 {
     const QRect origin = view->cellRect(0);
-    qsizetype rowCells = 0;
-    while (view->cellRect(rowCells).y() == origin.y())
-        ++rowCells;
     const QString text = view->text();
+    // Bounded by the text: a view that put it all on one row must fail
+    // here, not loop.
+    qsizetype rowCells = 0;
+    while (rowCells < text.size() && view->cellRect(rowCells).y() == origin.y())
+        ++rowCells;
+    if (rowCells == text.size())
+        return QStringLiteral("the whole text is drawn on one row");
     for (const Notation& u : units) {
         const QRect first = view->cellRect(u.from);
         const QString which = QStringLiteral("\"%1\" at %2").arg(text.mid(u.from, u.to - u.from)).arg(u.from);
