@@ -65,7 +65,11 @@ bool OtherProgram::waitForLine(const QByteArray& line, int timeoutMs)
 
 void OtherProgram::signal(int sig)
 {
-    ::kill(pid_t(m_process.processId()), sig);
+    // A program that has ended has no pid: kill(0) would signal this
+    // program's whole process group, the test runner with it.
+    const pid_t pid = pid_t(m_process.processId());
+    if (pid > 0)
+        ::kill(pid, sig);
 }
 
 bool OtherProgram::waitForEnd(int timeoutMs)
