@@ -1,5 +1,6 @@
 #include "sessionend.h"
 #include "a_main.h"
+#include "common/pacing.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -17,6 +18,7 @@ constexpr std::array<int, 3> endSignals{SIGTERM, SIGHUP, SIGINT};
 // next to nothing safely, so the quit itself runs from the loop.
 int g_wake[2] = {-1, -1};
 volatile sig_atomic_t g_signal = 0;
+volatile sig_atomic_t g_interrupted = 0;
 std::array<struct sigaction, endSignals.size()> g_previous{};
 std::array<bool, endSignals.size()> g_taken{};
 QPointer<QSocketNotifier> g_notifier;
@@ -25,12 +27,24 @@ QPointer<QSocketNotifier> g_notifier;
 // calls only.
 extern "C" void onEndSignal(int sig)
 {
-    if (g_signal != 0) {
-        // Another end while the quit is under way: the quit may be stuck
-        // on a board or a disk, and the session will not wait. The
-        // signal's own action ends the program as soon as this returns.
+    // Ctrl+C pressed again: the person at the terminal will not wait for a
+    // quit that may be stuck on a board or a disk. The signal's own action
+    // ends the program as soon as this returns.
+    if (sig == SIGINT && g_interrupted != 0) {
         ::signal(sig, SIG_DFL);
         ::raise(sig);
+        return;
+    }
+    if (sig == SIGINT)
+        g_interrupted = 1;
+    // The ends a session sends come in pairs: a closed terminal hangs up
+    // the shell, which passes its SIGHUP on, and then the terminal's
+    // foreground group; a logout sends SIGTERM and SIGHUP straight after.
+    // Whatever comes while a quit is under way (this program's own, a
+    // signal's or the main window's) belongs to that quit, which goes on.
+    if (g_signal != 0 || quitting()) {
+        if (g_signal == 0)
+            g_signal = sig;
         return;
     }
     g_signal = sig;
@@ -50,6 +64,9 @@ void drainWake()
 void quitFromLoop()
 {
     drainWake();
+    // The main window's close already runs (its unloads serve the loop).
+    if (quitting())
+        return;
     if (mainWindowExists())
         mainWindow().close();
     else
@@ -76,6 +93,7 @@ void quitOnSessionEnd(bool on)
 {
     release();
     g_signal = 0;
+    g_interrupted = 0;
     if (!on)
         return;
     if (::pipe2(g_wake, O_CLOEXEC | O_NONBLOCK) != 0) {

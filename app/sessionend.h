@@ -3,7 +3,9 @@
 // when the terminal that started the program closes, SIGINT on Ctrl+C.
 // Each quits the program by the path closing the main window takes, so
 // every loaded window unloads: settings are saved and a fixture gets its
-// safe-state command before the program exits.
+// safe-state command before the program exits. A SIGTERM or SIGHUP that
+// comes while a quit is under way is part of that end (a session sends
+// them in pairs); only Ctrl+C pressed again ends a quit at once.
 
 // Takes the three signals (on) or gives them back to what handled them
 // before (off). Taking them starts afresh: no signal has come yet.

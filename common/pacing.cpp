@@ -6,23 +6,27 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <csignal>
+
 namespace {
-bool g_quitting = false;
+// Read by the session's signal handler too, which may only read a flag of
+// this kind.
+volatile std::sig_atomic_t g_quitting = 0;
 }
 
 void setQuitting(bool on)
 {
-    g_quitting = on;
+    g_quitting = on ? 1 : 0;
 }
 
 bool quitting()
 {
-    return g_quitting;
+    return g_quitting != 0;
 }
 
 bool waitAborted()
 {
-    if (g_quitting)
+    if (quitting())
         return true;
     ToolWindow* w = ToolWindow::current();
     return w && w->aborted();

@@ -18,6 +18,7 @@ bool waitfor(const std::function<bool()>& done, int timeoutMs);
 // window whose handler runs now has been closed.
 bool waitAborted();
 
-// The program is quitting: every wait ends.
+// The program is quitting: every wait ends. quitting() may be read inside
+// a signal handler.
 void setQuitting(bool on);
 bool quitting();

@@ -164,10 +164,12 @@ void ToolWindow::load()
     }
     emit loaded();
     bool failed = true;
+    m_loading = true;
     guarded([this, &failed] {
         onLoad();
         failed = false;
     });
+    m_loading = false;
     // A load handler that failed (its alert has been shown) leaves the
     // window unloaded: a half-built window is neither kept nor shown, and
     // its close handler, which would save its half-set values, does not run.
@@ -186,6 +188,17 @@ void ToolWindow::unload()
 {
     if (!m_form || m_unloading || m_pendingDestroy)
         return;
+    if (m_loading) {
+        // Its load handler has not run to its end (it waits, or shows the
+        // alert of its failure): what the window holds is half set, design
+        // defaults standing where saved values were yet to be read, and a
+        // close handler would save them over the saved ones. It unloads as
+        // a failed load does, once its load handler has returned.
+        m_abort = true;
+        m_pendingDestroy = true;
+        (m_sub ? static_cast<QWidget*>(m_sub) : m_form)->hide();
+        return;
+    }
     m_unloading = true;
     guarded([this] { onUnload(); });
     m_unloading = false;

@@ -176,6 +176,7 @@ private:
     bool m_abort = false;
     bool m_pendingDestroy = false;
     bool m_unloading = false;
+    bool m_loading = false;
 };
 
 // One slot per window class, created on first use, kept until the end.

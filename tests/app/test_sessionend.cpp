@@ -2,8 +2,10 @@
 // kill, SIGHUP when its terminal closes, SIGINT on Ctrl+C): the quit runs
 // as closing the main window does, so every window unloads and saves, with
 // an alert or another modal window open too; then the program ends as the
-// signal would have. A second signal while the quit is stuck ends it at
-// once.
+// signal would have. The session's signals come in pairs (a closed
+// terminal, a logout): a SIGTERM or SIGHUP during a quit is part of it, and
+// only Ctrl+C pressed again ends a stuck quit at once. A window whose load
+// has not run to its end saves nothing at the quit.
 
 #include "support/otherprogram.h"
 #include "support/quitting.h"
@@ -16,8 +18,10 @@
 #include "common/rlc_getresistor.h"
 #include "common/toolwindow.h"
 #include "displays/ctrl_8620_glimmerix.h"
+#include "support/extraports.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -49,12 +53,32 @@ QString serialShown(Ctrl_8620_glimmerix& w)
     return w.form()->findChild<QLineEdit*>(QStringLiteral("serialnumber"))->text();
 }
 
-void addSignalRows(const char* suffix = "")
+void addSignalRows()
 {
     QTest::addColumn<int>("sig");
-    QTest::addRow("SIGTERM%s", suffix) << int(SIGTERM);
-    QTest::addRow("SIGHUP%s", suffix) << int(SIGHUP);
-    QTest::addRow("SIGINT%s", suffix) << int(SIGINT);
+    QTest::addRow("SIGTERM") << int(SIGTERM);
+    QTest::addRow("SIGHUP") << int(SIGHUP);
+    QTest::addRow("SIGINT") << int(SIGINT);
+}
+
+// The session's pairs: a terminal closed under the program (the shell's
+// SIGHUP, then the terminal's), a logout (SIGTERM, then SIGHUP), kill run
+// twice, and the terminal closed while a Ctrl+C quit runs.
+void addSignalPairRows()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");
+    QTest::addRow("SIGHUP, SIGHUP") << int(SIGHUP) << int(SIGHUP);
+    QTest::addRow("SIGTERM, SIGHUP") << int(SIGTERM) << int(SIGHUP);
+    QTest::addRow("SIGTERM, SIGTERM") << int(SIGTERM) << int(SIGTERM);
+    QTest::addRow("SIGINT, SIGHUP") << int(SIGINT) << int(SIGHUP);
+}
+
+// Tells the first program "ready" once the run's event loop turns, when
+// the signals are the program's to handle.
+void readyOnceRunning()
+{
+    QTimer::singleShot(0, [] { OtherProgram::tell("ready"); });
 }
 
 // A window whose close handler cannot finish: it waits for the first
@@ -150,6 +174,39 @@ private Q_SLOTS:
         QCOMPARE(readFile(serialFile()), QByteArray("00000008\r\n"));
     }
 
+    // Two signals back to back, the second as soon as the first is taken,
+    // before the event loop can run the quit: one end. Every window unloads
+    // and saves, and the program ends as the first signal would have.
+    void signalPairEndsTheProgramAsOne_data() { addSignalPairRows(); }
+    void signalPairEndsTheProgramAsOne()
+    {
+        QFETCH(int, first);
+        QFETCH(int, second);
+        TempFolders folders;
+        writeFile(serialFile(), "00000005\r\n");
+        OtherProgram other("SessionEndRun", "raisedGlimmerixThenRun");
+        QVERIFY2(other.waitForLine("ready"), other.log().constData());
+        other.signal(first);
+        other.signal(second);
+        QVERIFY2(other.waitForEnd(), other.log().constData());
+        QVERIFY2(other.endedBySignal(first), other.log().constData());
+        QCOMPARE(readFile(serialFile()), QByteArray("00000008\r\n"));
+    }
+
+    // The program typed at an interactive shell, its foreground job, and
+    // the terminal closed under both: the shell passes its hang-up on and
+    // the terminal hangs up its foreground job. The number is saved.
+    void terminalClosedUnderTheProgram()
+    {
+        TempFolders folders;
+        writeFile(serialFile(), "00000005\r\n");
+        OtherProgram other("SessionEndRun", "raisedGlimmerixThenRun", 0, OtherProgram::Start::InTerminal);
+        QVERIFY2(other.waitForLine("ready"), other.log().constData());
+        other.closeTerminal();
+        QVERIFY2(other.waitForEnd(), other.log().constData());
+        QCOMPARE(readFile(serialFile()), QByteArray("00000008\r\n"));
+    }
+
     // Started under nohup: the terminal closing does not end it; the next
     // SIGTERM does, by the quit.
     void hangupIgnoredUnderNohup()
@@ -165,20 +222,91 @@ private Q_SLOTS:
         QCOMPARE(readFile(serialFile()), QByteArray("00000008\r\n"));
     }
 
-    // The quit hangs in a window's close handler; the session signals
-    // again and the program ends at once.
-    void secondSignalEndsAStuckQuit_data() { addSignalRows(" twice"); }
-    void secondSignalEndsAStuckQuit()
+    // The quit hangs in a window's close handler and a second signal
+    // comes: only Ctrl+C pressed again ends the program at once. Anything
+    // else is part of the same end, which finishes once the handler does;
+    // the program then ends by the first signal (by the one that came
+    // during a quit the main window's close began).
+    void secondSignalDuringAStuckQuit_data()
     {
-        QFETCH(int, sig);
+        QTest::addColumn<int>("first"); // 0: the main window closed
+        QTest::addColumn<int>("second");
+        QTest::addColumn<bool>("atOnce");
+        QTest::addRow("Ctrl+C twice") << int(SIGINT) << int(SIGINT) << true;
+        QTest::addRow("SIGTERM twice") << int(SIGTERM) << int(SIGTERM) << false;
+        QTest::addRow("SIGHUP twice") << int(SIGHUP) << int(SIGHUP) << false;
+        QTest::addRow("SIGTERM, SIGHUP") << int(SIGTERM) << int(SIGHUP) << false;
+        QTest::addRow("Ctrl+C, terminal closed") << int(SIGINT) << int(SIGHUP) << false;
+        QTest::addRow("SIGHUP, Ctrl+C once") << int(SIGHUP) << int(SIGINT) << false;
+        QTest::addRow("main window closed, SIGTERM") << 0 << int(SIGTERM) << false;
+    }
+    void secondSignalDuringAStuckQuit()
+    {
+        QFETCH(int, first);
+        QFETCH(int, second);
+        QFETCH(bool, atOnce);
         TempFolders folders;
-        OtherProgram other("SessionEndRun", "stuckQuitThenRun");
+        OtherProgram other("SessionEndRun", first ? "stuckQuitThenRun" : "stuckCloseThenRun");
         QVERIFY2(other.waitForLine("ready"), other.log().constData());
-        other.signal(sig);
+        if (first)
+            other.signal(first);
         QVERIFY2(other.waitForLine("unloading"), other.log().constData());
-        other.signal(sig);
+        other.signal(second);
+        if (atOnce) {
+            QVERIFY2(other.waitForEnd(), other.log().constData());
+            QVERIFY2(other.endedBySignal(second), other.log().constData());
+            return;
+        }
+        // Only a wait can show that it did not end.
+        QVERIFY2(!other.waitForEnd(300), other.log().constData());
+        other.closeInput();
         QVERIFY2(other.waitForEnd(), other.log().constData());
-        QVERIFY2(other.endedBySignal(sig), other.log().constData());
+        QVERIFY2(other.endedBySignal(first ? first : second), other.log().constData());
+    }
+
+    // A signal while a window's load serves the event loop (its port scan,
+    // before its settings are read): the window never ran to its end, so
+    // its close handler does not run and its design values are not saved
+    // over the file.
+    void signalWhileALoadScansPorts_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("saved");
+        QTest::newRow("Glimmerix") << "ctrl_8620_glimmerix" << "Glimmerix.cfg" << QByteArray("00000005\r\n");
+        QTest::newRow("efficiency sweeper") << "ctrl_9804_effsweeper" << "9804.ini" << QByteArray("12\r\n5\r\n");
+    }
+    void signalWhileALoadScansPorts()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, file);
+        QFETCH(QByteArray, saved);
+        TempFolders folders;
+        file = QDir(folders.app()).filePath(file);
+        writeFile(file, saved);
+        SessionSignals handled;
+        ToolWindow* w = nullptr;
+        bool raisedInLoad = false;
+        // Device paths to look at: the scan serves the event loop between them.
+        const ExtraPorts more({folders.workFile("none-1"), folders.workFile("none-2"), folders.workFile("none-3")});
+        QTimer whileLoading;
+        whileLoading.setInterval(0);
+        connect(&whileLoading, &QTimer::timeout, [&] {
+            ToolWindow* current = ToolWindow::current();
+            if (raisedInLoad || !current || current->className().toLower() != window)
+                return;
+            w = current;
+            raisedInLoad = true;
+            ::raise(SIGTERM);
+        });
+        whileLoading.start();
+        mainWindow().popup(window);
+        whileLoading.stop();
+        QVERIFY(raisedInLoad);
+        QTRY_VERIFY(!w->isLoaded());
+        QVERIFY(quitting());
+        QCOMPARE(readFile(file), saved);
+        recoverFromQuit();
     }
 };
 
@@ -193,7 +321,7 @@ private Q_SLOTS:
             QSKIP("the second program of SessionEnd::signalEndsTheProgram");
         auto& w = glimmerixRaisedToEight();
         QCOMPARE(serialShown(w), QStringLiteral("00000008"));
-        OtherProgram::tell("ready");
+        readyOnceRunning();
         runMainWindow();
         QFAIL("the run ended without the signal");
     }
@@ -203,7 +331,18 @@ private Q_SLOTS:
         if (!OtherProgram::startedAsOne())
             QSKIP("the second program of SessionEnd::secondSignalEndsAStuckQuit");
         FormSlots::get<StuckUnload>().load();
-        OtherProgram::tell("ready");
+        readyOnceRunning();
+        runMainWindow();
+        QFAIL("the run ended without the signal");
+    }
+
+    void stuckCloseThenRun()
+    {
+        if (!OtherProgram::startedAsOne())
+            QSKIP("the second program of SessionEnd::secondSignalDuringAStuckQuit");
+        FormSlots::get<StuckUnload>().load();
+        readyOnceRunning();
+        QTimer::singleShot(0, [] { mainWindow().close(); });
         runMainWindow();
         QFAIL("the run ended without the signal");
     }

@@ -18,24 +18,36 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <sys/types.h>
+
 class OtherProgram {
 public:
+    // Direct: a child of this program. InTerminal: typed at an interactive
+    // shell on a terminal of its own and run as the shell's foreground job,
+    // as a user starts the program.
+    enum class Start { Direct, InTerminal };
     // Starts this test program running one test function of a class, on
     // this program's folders (those set when it starts). It starts with the
     // session's signals at their own action, but for `ignored`, ignored as
     // under nohup.
-    OtherProgram(const char* testClass, const char* testFunction, int ignored = 0);
+    OtherProgram(const char* testClass, const char* testFunction, int ignored = 0, Start how = Start::Direct);
     // Ends it (a kill) if it still runs.
     ~OtherProgram();
+    OtherProgram(const OtherProgram&) = delete;
+    OtherProgram& operator=(const OtherProgram&) = delete;
 
     // Waits until the other program has told this line.
     bool waitForLine(const QByteArray& line, int timeoutMs = 60000);
+    // Sends the signal and returns once the program has taken it.
     void signal(int sig);
     // Closes its input: the other program's cue to end its test.
     void closeInput() { m_process.closeWriteChannel(); }
     bool waitForEnd(int timeoutMs = 60000);
-    // Ended by this signal (not by its own exit).
+    // Ended by this signal (not by its own exit). Only a program started
+    // directly tells how it ended.
     bool endedBySignal(int sig) const;
+    // Started in a terminal: the user closes the terminal under it.
+    void closeTerminal();
     // Its test log, for a failure message.
     QByteArray log() const;
 
@@ -48,7 +60,14 @@ public:
     static bool inputClosed();
 
 private:
-    QProcess m_process;
+    void readTerminal();
+    // The program's own pid, 0 once it has ended.
+    pid_t pid();
+
+    QProcess m_process; // the program, or the shell that runs it
     QTemporaryDir m_temp;
     QByteArray m_lines;
+    int m_terminal = -1; // the terminal's master side
+    pid_t m_pid = 0;     // in a terminal: the program's pid, once it has told it
+    bool m_inTerminal = false;
 };
