@@ -10,12 +10,14 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QIcon>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QStyle>
 #include <QTextEdit>
 
 #include <set>
@@ -42,6 +44,16 @@ public:
 
 namespace {
 QPointer<QMdiArea> g_mdi;
+
+// Every frame shows the same icon. A frame left to make its own builds a
+// new icon each time, and each new icon leaves a scaled copy in the
+// program's pixmap cache: memory that grew at every open of a window.
+const QIcon& frameIcon()
+{
+    // Kept to the end: an icon must not outlive the application object.
+    static const QIcon* icon = new QIcon(QApplication::style()->standardIcon(QStyle::SP_TitleBarMenuButton));
+    return *icon;
+}
 std::function<void(const QString&)> g_popup;
 std::vector<ToolWindow*> g_handlerStack;
 } // namespace
@@ -150,6 +162,7 @@ void ToolWindow::load()
     if (m_kind == Kind::Child && g_mdi) {
         m_sub = new QMdiSubWindow;
         m_sub->setObjectName(m_className + QStringLiteral("_frame"));
+        m_sub->setWindowIcon(frameIcon());
         m_sub->setWidget(form);
         m_sub->setAttribute(Qt::WA_DeleteOnClose, false);
         m_sub->setWindowTitle(m_caption);

@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <malloc.h>
+
 // A small window that follows the model: a member kept across loads, a
 // load counter, a button whose handler waits.
 class Probe_window : public ToolWindow {
@@ -163,6 +165,36 @@ private Q_SLOTS:
         QVERIFY(w.isLoaded());
         QVERIFY(!w.aborted());
         w.unload();
+    }
+
+    // A window opened and closed again and again leaves the heap as it
+    // was: nothing a frame makes for itself (its icon, the icon's copy in
+    // the pixmap cache) stays behind it.
+    void openAndCloseKeepsTheHeapFlat()
+    {
+#ifdef __SANITIZE_ADDRESS__
+        QSKIP("the sanitizer's allocator keeps no count of the heap in use");
+#endif
+        Probe_window& w = FormSlots::get<Probe_window>();
+        const auto openAndClose = [&] {
+            w.show();
+            // Drawn, as the user sees it: the frame's title bar and icon.
+            w.subWindow()->grab();
+            w.unload();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        };
+        // Caches fill on the first opens, and the allocator settles (its
+        // share still shows over a few hundred cycles, less over more).
+        for (int i = 0; i < 200; ++i)
+            openAndClose();
+        const std::size_t before = ::mallinfo2().uordblks;
+        const int cycles = 1000;
+        for (int i = 0; i < cycles; ++i)
+            openAndClose();
+        const double perCycle = (double(::mallinfo2().uordblks) - double(before)) / cycles;
+        // A frame's own icon left about 2,000 bytes a cycle; with one
+        // shared icon, below 100 remain.
+        QVERIFY2(perCycle < 600, qPrintable(QStringLiteral("%1 bytes a cycle").arg(perCycle)));
     }
 
     // Quitting while a handler waits: close handlers run, the wait ends,
