@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 OwnerLock::~OwnerLock()
@@ -21,6 +22,17 @@ bool OwnerLock::acquire(const QString& path)
     // A lock file made by another user, or a read-only folder that has one.
     if (fd < 0)
         fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    // Where no lock file can be made (a read-only folder), the counted file
+    // carries the lock itself: programs there cannot save a number, but two
+    // of them would still hand out the same ones.
+    if (fd < 0) {
+        fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        struct stat st {};
+        if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+            ::close(fd);
+            fd = -1;
+        }
+    }
     if (fd < 0)
         return true;
     // The file is never removed: a holder that unlinked it on release could

@@ -15,9 +15,10 @@ public:
 
     // Takes the lock of the file `path` (at once, no wait): a file beside
     // it named path + ".lock". False only when another holder, in this
-    // program or another, has it. A folder where no lock can be made
-    // (read-only) gives true without a lock: nothing can be saved there by
-    // anyone, so there is no count to share.
+    // program or another, has it. Where no lock file can be made (a
+    // read-only folder), the file itself is locked; where it is missing
+    // too, there is no count to share, and the answer is true without a
+    // lock.
     bool acquire(const QString& path);
     // Gives the lock up; nothing when it is not held.
     void release();

@@ -258,15 +258,27 @@ void Ctrl_8620_glimmerix::loadSettings()
 
 void Ctrl_8620_glimmerix::saveSettings()
 {
+    if (const auto failed = writeSerial())
+        settingsAlert(*failed);
+}
+
+std::optional<VError> Ctrl_8620_glimmerix::writeSerial()
+{
     Ui* u = ui();
     if (!u)
-        return;
+        return std::nullopt;
     try {
         writefile(settingsPath(), encodeOwnText(eightDigits(u->serialnumber->text()) + QStringLiteral("\r\n")));
     } catch (const VError& e) {
-        setHandledError(e);
-        alertbox(QStringLiteral("Settings file error"), QString(), 2);
+        return e;
     }
+    return std::nullopt;
+}
+
+void Ctrl_8620_glimmerix::settingsAlert(const VError& e)
+{
+    setHandledError(e);
+    alertbox(QStringLiteral("Settings file error"), QString(), 2);
 }
 
 void Ctrl_8620_glimmerix::setSerial(const QString& text)
@@ -462,18 +474,17 @@ void Ctrl_8620_glimmerix::writeAnswer(const QString& frame)
     }
     if (!first)
         return;
-    // The board now carries its number: the next one is on the disk before
-    // anything that can wait on the operator or the port (the record's
-    // alert, the dump's), so a crash or a power cut meanwhile never hands
-    // the number out again.
+    // The board now carries its number: the next one and the board's
+    // record line are on the disk before anything that can wait on the
+    // operator or the port (an alert, the dump), so a crash or a power cut
+    // meanwhile never hands the number out again nor loses the line.
     bool lastNumberReached = false;
+    std::optional<VError> unsaved;
     const QString number = eightDigits(written.serial);
     if (written.advance && number.toLongLong() != 0) {
         if (const auto next = nextSerial(number)) {
             setSerial(*next);
-            // Its alert, if the save fails, may see the window closed: the
-            // board is recorded all the same.
-            saveSettings();
+            unsaved = writeSerial();
         } else {
             lastNumberReached = true;
         }
@@ -482,7 +493,13 @@ void Ctrl_8620_glimmerix::writeAnswer(const QString& frame)
         u->eeread->clear();
         u->rvmblock->clear();
     }
-    recordBoard(written);
+    const bool recorded = recordBoard(written);
+    // The first alert may see the window closed: the second still tells
+    // what the operator must do.
+    if (unsaved)
+        settingsAlert(*unsaved);
+    if (!recorded)
+        recordAlert(written);
     if (!ui() || aborted())
         return;
     // A dump now would show a block a later write is about to replace.
@@ -499,19 +516,22 @@ void Ctrl_8620_glimmerix::writeAnswer(const QString& frame)
                  0);
 }
 
-void Ctrl_8620_glimmerix::recordBoard(const PendingWrite& written)
+bool Ctrl_8620_glimmerix::recordBoard(const PendingWrite& written)
 {
-    const QString line =
-        recordLine(written.customer, written.version, written.model, written.datestamp, written.serial);
-    const QString path = recordPath();
     // The line stands for a board that left with this serial number: it is
     // on the disk before the window goes on as if it were recorded.
-    if (appendRecord(path, recordHeader(), line))
-        return;
+    return appendRecord(recordPath(), recordHeader(),
+                        recordLine(written.customer, written.version, written.model, written.datestamp,
+                                   written.serial));
+}
+
+void Ctrl_8620_glimmerix::recordAlert(const PendingWrite& written)
+{
     // The board holds its block already: the operator must be able to put
     // the line into the record by hand.
     alertbox(QStringLiteral("Shipped boards record error"),
-             QStringLiteral("Cannot write the shipped-boards record ") + path
-                 + QStringLiteral("\r\n\r\nThe board was written. Add this line to the record by hand:\r\n\r\n") + line,
+             QStringLiteral("Cannot write the shipped-boards record ") + recordPath()
+                 + QStringLiteral("\r\n\r\nThe board was written. Add this line to the record by hand:\r\n\r\n")
+                 + recordLine(written.customer, written.version, written.model, written.datestamp, written.serial),
              1);
 }

@@ -10,6 +10,7 @@
 #include "common/toolwindow.h"
 
 #include <deque>
+#include <optional>
 
 class Ctrl_8620_glimmerix : public ToolWindow {
     Q_OBJECT
@@ -58,11 +59,15 @@ private:
     void write(bool advance);
     void writeAnswer(const QString& frame);
     void forgetUnanswered(qint64 nowMs);
-    void recordBoard(const PendingWrite& written);
+    static bool recordBoard(const PendingWrite& written);
+    static void recordAlert(const PendingWrite& written);
     void showGrid();
     void setSerial(const QString& text);
     void loadSettings();
     void saveSettings();
+    // Writes the number shown; the error when it cannot, shown by nothing.
+    std::optional<VError> writeSerial();
+    static void settingsAlert(const VError& e);
 
     glimmerix::TestGrid m_grid;
     // The serial number is handed to one board only: one window on a

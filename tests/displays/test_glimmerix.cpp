@@ -6,10 +6,12 @@
 
 #include "support/alertsink.h"
 #include "support/controllerbench.h"
+#include "support/fileoverride.h"
 #include "support/filesizelimit.h"
 #include "support/modal.h"
 #include "support/otherprogram.h"
 #include "support/ptypair.h"
+#include "support/quitting.h"
 #include "support/stampingclock.h"
 #include "support/tempfolders.h"
 #include "support/testmain.h"
@@ -18,15 +20,18 @@
 #include "app/a_main.h"
 #include "common/clock.h"
 #include "common/formbuilder.h"
+#include "common/pacing.h"
 #include "common/rs232_comportscanner.h"
 #include "displays/ctrl_8620_glimmerix.h"
 #include "displays/glimmerix.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QTextEdit>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -128,6 +133,19 @@ struct Bench : BenchClock, ControllerBench<Ctrl_8620_glimmerix, GlimmerixBoard> 
         QTRY_VERIFY(text("rvmblock").size() >= 19);
     }
 
+};
+
+// Another program holds the window, opened on a saved 00000007; it raises
+// the number to 00000008 and saves it once its input is closed.
+QString savedNumber(const QByteArray& number)
+{
+    writeFile(Ctrl_8620_glimmerix::settingsPath(), number + "\r\n");
+    return Ctrl_8620_glimmerix::settingsPath();
+}
+struct HeldElsewhere {
+    TempFolders folders;
+    QString cfg = savedNumber("00000007"); // before the other program reads it
+    OtherProgram other{"GlimmerixSecondProgram", "holdsTheWindow"};
 };
 
 // Opened from the menu, the window loads with no alert on this number;
@@ -986,16 +1004,20 @@ private Q_SLOTS:
     }
 
     // The advanced number cannot be saved: the settings alert, and the
-    // window goes on; the next advance saves it once it can.
+    // window goes on; the next advance saves it once it can. The board's
+    // record line is on the disk before the alert waits on the operator.
     void advancedSerialUnsaved()
     {
         Bench b;
         const QString cfg = Ctrl_8620_glimmerix::settingsPath();
         QVERIFY(QDir().mkpath(cfg));
         AlertSink sink;
+        QByteArray recordWhileOpen;
+        sink.whileOpen = [&] { recordWhileOpen = b.record(); };
         b.setSerial("00000007");
         b.confirmedWrite(5);
         QCOMPARE(sink.titles, QStringList{"Settings file error"});
+        QVERIFY2(recordWhileOpen.endsWith(",2008/01/01,00000007\r\n"), recordWhileOpen.constData());
         QVERIFY(sink.texts.first().contains("Glimmerix.cfg"));
         QCOMPARE(b.text("serialnumber"), QStringLiteral("00000008"));
         QVERIFY(b.record().endsWith(",2008/01/01,00000007\r\n"));
@@ -1253,12 +1275,10 @@ private Q_SLOTS:
     // closed it, it opens on the number the other saved.
     void secondProgramRefused()
     {
-        TempFolders folders;
-        const QString cfg = Ctrl_8620_glimmerix::settingsPath();
-        writeFile(cfg, "00000007\r\n");
+        HeldElsewhere held;
+        QVERIFY2(held.other.waitForLine("open"), held.other.log().constData());
+        auto& [folders, cfg, other] = held;
         auto& w = FormSlots::get<Ctrl_8620_glimmerix>();
-        OtherProgram other("GlimmerixSecondProgram", "holdsTheWindow");
-        QVERIFY2(other.waitForLine("open"), other.log().constData());
         {
             AlertSink sink;
             mainWindow().popup(QStringLiteral("ctrl_8620_glimmerix"));
@@ -1274,6 +1294,82 @@ private Q_SLOTS:
         QVERIFY2(other.waitForEnd(), other.log().constData());
         QCOMPARE(readFile(cfg), QByteArray("00000008\r\n"));
         opensFromTheMenuOn("00000008");
+    }
+
+    // The session ends this program while its refused window's alert is
+    // up: the window's load never ran to its end, so nothing of its number
+    // is written (the design's 00000000 would be handed out again at the
+    // next start, the other program's boards already carrying it).
+    void refusedWindowEndedBySignal()
+    {
+        HeldElsewhere held;
+        QVERIFY2(held.other.waitForLine("open"), held.other.log().constData());
+        auto& [folders, cfg, other] = held;
+        auto& w = FormSlots::get<Ctrl_8620_glimmerix>();
+        {
+            SessionSignals handled;
+            QString alertShown;
+            QTimer whenAlertUp;
+            whenAlertUp.setInterval(5);
+            connect(&whenAlertUp, &QTimer::timeout, [&] {
+                QWidget* alert = QApplication::activeModalWidget();
+                if (!alertShown.isEmpty() || !alert)
+                    return;
+                alertShown = alert->findChild<QTextEdit*>(QStringLiteral("message"))->toPlainText();
+                ::raise(SIGTERM);
+            });
+            whenAlertUp.start();
+            mainWindow().popup(QStringLiteral("ctrl_8620_glimmerix"));
+            whenAlertUp.stop();
+            QVERIFY2(alertShown.contains("open in another program"), qPrintable(alertShown));
+            QTRY_VERIFY(!QApplication::activeModalWidget());
+            QVERIFY(!w.isLoaded());
+            QVERIFY(quitting());
+            QCOMPARE(readFile(cfg), QByteArray("00000007\r\n"));
+            recoverFromQuit();
+        }
+        other.closeInput();
+        QVERIFY2(other.waitForEnd(), other.log().constData());
+        QCOMPARE(readFile(cfg), QByteArray("00000008\r\n"));
+    }
+
+    // A read-only program folder, where no lock file can be made: the
+    // number's own file carries the lock, and a second program is refused
+    // all the same.
+    void secondProgramRefusedOnAReadOnlyFolder()
+    {
+        TempFolders folders;
+        const QString cfg = Ctrl_8620_glimmerix::settingsPath();
+        writeFile(cfg, "00000007\r\n");
+        const auto writable = QFile::permissions(folders.app());
+        QVERIFY(QFile::setPermissions(folders.app(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther
+                                                         | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup));
+        {
+            WithoutFileOverride asAUser;
+            auto& w = FormSlots::get<Ctrl_8620_glimmerix>();
+            OtherProgram other("GlimmerixSecondProgram", "holdsTheWindowAsAUser");
+            QVERIFY2(other.waitForLine("open"), other.log().constData());
+            QVERIFY(!QFileInfo::exists(OwnerLock::lockPath(cfg)));
+            {
+                AlertSink sink;
+                mainWindow().popup(QStringLiteral("ctrl_8620_glimmerix"));
+                QVERIFY(!w.isLoaded());
+                QCOMPARE(sink.titles.size(), 1);
+                QVERIFY2(sink.texts.first().contains("open in another program"), qPrintable(sink.texts.first()));
+            }
+            other.closeInput();
+            QVERIFY2(other.waitForEnd(), other.log().constData());
+            // Once the other has closed it, it opens here; its save is
+            // refused as the other's was.
+            AlertSink saveRefused;
+            mainWindow().popup(QStringLiteral("ctrl_8620_glimmerix"));
+            QVERIFY(w.isLoaded());
+            QCOMPARE(w.form()->findChild<QLineEdit*>("serialnumber")->text(), QStringLiteral("00000007"));
+            w.unload();
+            QCOMPARE(saveRefused.titles, QStringList{"Settings file error"});
+        }
+        QVERIFY(QFile::setPermissions(folders.app(), writable));
+        QCOMPARE(readFile(cfg), QByteArray("00000007\r\n"));
     }
 
     // The lock a killed program leaves on the disk keeps no one out.
@@ -1309,6 +1405,23 @@ private Q_SLOTS:
         OtherProgram::tell("open");
         QVERIFY(QTest::qWaitFor([] { return OtherProgram::inputClosed(); }, 600000));
         w.unload();
+    }
+
+    // The same as a user's program, on a folder it may not write in: the
+    // number stays as it was, its save refused.
+    void holdsTheWindowAsAUser()
+    {
+        if (!OtherProgram::startedAsOne())
+            QSKIP("the second program of the Glimmerix tests");
+        WithoutFileOverride asAUser;
+        auto& w = FormSlots::get<Ctrl_8620_glimmerix>();
+        mainWindow().popup(QStringLiteral("ctrl_8620_glimmerix"));
+        QVERIFY(w.isLoaded());
+        OtherProgram::tell("open");
+        QVERIFY(QTest::qWaitFor([] { return OtherProgram::inputClosed(); }, 600000));
+        AlertSink saveRefused;
+        w.unload();
+        QCOMPARE(saveRefused.titles, QStringList{"Settings file error"});
     }
 };
 
