@@ -1,4 +1,5 @@
 #include "portcontroller.h"
+#include "alert.h"
 #include "clock.h"
 #include "files.h"
 #include "verror.h"
@@ -384,6 +385,13 @@ QStringList PortController::lockFolders()
 QString PortController::lostText(const QString& name)
 {
     return QStringLiteral("The port %1 was lost: its device was unplugged or stopped answering.").arg(name);
+}
+
+void PortController::reportLost(const VError& e, const std::function<void()>& toNoPort, const QString& titlePrefix)
+{
+    setHandledError(e);
+    toNoPort();
+    alertbox(titlePrefix + QStringLiteral("Com port error"), QString(), 2);
 }
 
 void PortController::open(const QString& name, const QString& settings)

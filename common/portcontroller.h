@@ -86,6 +86,8 @@ Q_SIGNALS:
     void broken(int number, const QString& description);
 };
 
+class VError;
+
 class PortController : public QObject {
     Q_OBJECT
 public:
@@ -162,6 +164,14 @@ public:
 
     // The description of a port that went away while open.
     static QString lostText(const QString& name);
+    // Tells the user of a port that failed while open (its failed() signal,
+    // or a write or modem-line call that raised VError): `e` becomes the
+    // error being handled, toNoPort takes the window back to its no-port
+    // state, closing the port before the alert so that nothing more comes
+    // from it while the alert is up, and then the one "Com port error"
+    // alert shows it. A window's second port passes titlePrefix "Secondary ".
+    static void reportLost(const VError& e, const std::function<void()>& toNoPort,
+                           const QString& titlePrefix = QString());
 
 Q_SIGNALS:
     void dataArrived();

@@ -117,10 +117,8 @@ void SerialController::comwrite(const QString& text, int wait)
 
 void SerialController::portError(const VError& e)
 {
-    setHandledError(e);
     m_lost = rs232.portName();
-    noPort();
-    alertbox(m_prefix + QStringLiteral("Com port error"), QString(), 2);
+    PortController::reportLost(e, [this] { noPort(); }, m_prefix);
 }
 
 QString SerialController::nextReply()
@@ -181,8 +179,6 @@ void SerialController::dataEvent()
 
 void SerialController::portFailed(int number, const QString& description)
 {
-    setHandledError(VError(number, description));
     m_lost = m_portselect ? m_portselect->currentText() : QString();
-    noPort();
-    alertbox(m_prefix + QStringLiteral("Com port error"), QString(), 2);
+    PortController::reportLost(VError(number, description), [this] { noPort(); }, m_prefix);
 }

@@ -4,6 +4,7 @@
 #include "common/formbuilder.h"
 #include "common/numtext.h"
 #include "common/paths.h"
+#include "common/valuelines.h"
 
 #include <QLabel>
 #include <QRadioButton>

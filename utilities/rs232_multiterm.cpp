@@ -307,11 +307,8 @@ void RS232_multiterm::portFailed(int index, int number, const QString& descripti
 {
     if (!portopen[std::size_t(index)])
         return;
-    setHandledError(VError(number, description));
-    // Closed before the alert, so nothing more comes from this port while it
-    // is up; the other terminal carries on.
-    closePort(index);
-    alertbox(QStringLiteral("Com port error"), QString(), 2);
+    // The other terminal carries on.
+    PortController::reportLost(VError(number, description), [this, index] { closePort(index); });
 }
 
 void RS232_multiterm::focusset(int index)

@@ -374,8 +374,15 @@ private Q_SLOTS:
             QCOMPARE(w.serial.lostPort(), QString());
             const int beeps = beepCount();
             ModalAnswer a("Command1_0");
+            // Closed before the alert, so nothing comes from the port while
+            // it is up.
+            bool closedFirst = false;
+            a.setBeforePress([&](QWidget*) {
+                closedFirst = !w.serial.rs232.isOpen() && w.portselect()->currentIndex() == 0;
+            });
             sim.vanish();
             QTRY_VERIFY(a.answered());
+            QVERIFY(closedFirst);
             QCOMPARE(a.title(), QStringLiteral("Com port error"));
             QVERIFY(a.text().startsWith(QStringLiteral("Error Code: ")));
             QVERIFY2(a.text().contains(QStringLiteral("The port %1 was lost").arg(pty.path())), qPrintable(a.text()));

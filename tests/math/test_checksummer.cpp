@@ -2,24 +2,22 @@
 #include "support/loopgaps.h"
 #include "support/quitting.h"
 #include "support/sha1text.h"
+#include "support/openfrommenu.h"
 #include "support/tempfolders.h"
 #include "support/testmain.h"
 #include "closeorquitrows.h"
 #include "stageturns.h"
 
-#include "app/a_main.h"
 #include "common/pacing.h"
 #include "common/paths.h"
 #include "math/pic_checksummer.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -77,10 +75,7 @@ class TestChecksummer : public QObject {
 private Q_SLOTS:
     void init()
     {
-        auto* action = mainWindow().menuBar()->findChild<QAction*>("zchecksummer");
-        QVERIFY(action);
-        action->trigger();
-        QVERIFY(w().visible());
+        QVERIFY(openFromMenu<PIC_checksummer>("zchecksummer").visible());
         QCOMPARE(w().caption(), QString("PIC Checksum Calculator"));
     }
     void cleanup() { w().unload(); }

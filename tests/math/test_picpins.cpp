@@ -1,21 +1,19 @@
 #include "support/modal.h"
+#include "support/openfrommenu.h"
 #include "support/tempfolders.h"
 #include "support/testmain.h"
 #include "support/typing.h"
 #include "support/widetext.h"
 
-#include "app/a_main.h"
 #include "common/alert.h"
 #include "common/owntext.h"
 #include "common/paths.h"
 #include "math/pic_picpins.h"
 
-#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -83,10 +81,7 @@ class TestPicPins : public QObject {
 private Q_SLOTS:
     void init()
     {
-        auto* action = mainWindow().menuBar()->findChild<QAction*>("zpicpins");
-        QVERIFY(action);
-        action->trigger();
-        QVERIFY(w().visible());
+        QVERIFY(openFromMenu<PIC_picpins>("zpicpins").visible());
         QCOMPARE(w().caption(), QString("PICC Pin setup"));
         setBase(QDir(QString::fromLocal8Bit(qgetenv("VOLTARIS_TEMP"))).filePath("pins"));
         QFile::remove(base() + ".pin");

@@ -1,4 +1,5 @@
-#include "psutest.h"
+#include "support/boxscript.h"
+#include "support/openfrommenu.h"
 #include "support/testmain.h"
 
 #include "psu/flybackcalc.h"
@@ -18,8 +19,7 @@ class TestFlyback : public QObject {
 private Q_SLOTS:
     void init()
     {
-        QVERIFY(openFromMenu("zflyback"));
-        QVERIFY(w().visible());
+        QVERIFY(openFromMenu<PSUtil_flyback>("zflyback").visible());
     }
     void cleanup()
     {

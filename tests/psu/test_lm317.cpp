@@ -1,4 +1,5 @@
-#include "psutest.h"
+#include "support/boxscript.h"
+#include "support/openfrommenu.h"
 #include "support/testmain.h"
 #include "support/typing.h"
 
@@ -22,8 +23,7 @@ class TestLm317 : public QObject {
 private Q_SLOTS:
     void init()
     {
-        QVERIFY(openFromMenu("zlm317"));
-        QVERIFY(w().visible());
+        QVERIFY(openFromMenu<PSUtil_lm317>("zlm317").visible());
     }
     void cleanup() { w().unload(); }
 

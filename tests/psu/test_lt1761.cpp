@@ -1,5 +1,6 @@
-#include "psutest.h"
+#include "support/boxscript.h"
 #include "support/modal.h"
+#include "support/openfrommenu.h"
 #include "support/testmain.h"
 #include "support/typing.h"
 
@@ -29,8 +30,7 @@ class TestLt1761 : public QObject {
 private Q_SLOTS:
     void init()
     {
-        QVERIFY(openFromMenu("zlt1761"));
-        QVERIFY(w().visible());
+        QVERIFY(openFromMenu<PSUtil_lt1761>("zlt1761").visible());
     }
     void cleanup() { w().unload(); }
 

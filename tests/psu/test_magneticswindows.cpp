@@ -1,10 +1,10 @@
 #include "support/modal.h"
+#include "support/openfrommenu.h"
 #include "support/testmain.h"
 #include "support/typing.h"
 
 #include "psuwindows.h"
 
-#include "app/a_main.h"
 #include "common/coredata.h"
 #include "common/designtool.h"
 #include "common/formbuilder.h"
@@ -15,12 +15,10 @@
 #include "psu/psutil_pushpullforward.h"
 #include "psu/psutil_shuttlecalc.h"
 
-#include <QAction>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QRadioButton>
 #include <QPushButton>
 #include <QTest>

@@ -1,7 +1,8 @@
-#include "psutest.h"
 #include "support/alertsink.h"
+#include "support/boxscript.h"
 #include "support/fiforeaders.h"
 #include "support/oddfiles.h"
+#include "support/openfrommenu.h"
 #include "support/tempfolders.h"
 #include "support/testmain.h"
 
@@ -24,8 +25,7 @@ private Q_SLOTS:
     void init()
     {
         m_folders = std::make_unique<TempFolders>(false);
-        QVERIFY(openFromMenu("zquickeff"));
-        QVERIFY(w().visible());
+        QVERIFY(openFromMenu<PSUtil_quickeff>("zquickeff").visible());
     }
     void cleanup()
     {
@@ -111,7 +111,7 @@ private Q_SLOTS:
         const QByteArray saved = readFile(PSUtil_quickeff::settingsPath());
         QCOMPARE(saved.count("\r\n"), 21);
         QVERIFY(saved.startsWith("5.000000\r\n2.346000\r\n12.000000\r\n1.000000\r\n11.730000\r\n"));
-        QVERIFY(openFromMenu("zquickeff"));
+        QVERIFY(openFromMenu<PSUtil_quickeff>("zquickeff").visible());
         QCOMPARE(boxMismatch(w(), "spec", "0=5.000;1=2.346;2=12.000;14=9.500;4=11.730;6=97.750"), QString());
         QVERIFY(w().form()->findChild<QRadioButton*>("Option1_3")->isChecked());
     }
@@ -137,7 +137,7 @@ private Q_SLOTS:
         runScript(w(), "spec", script + ";t1:2;t2:10;t3:1;e3");
         w().unload();
         QVERIFY(readFile(PSUtil_quickeff::settingsPath()).startsWith(line + "\r\n2.000000\r\n"));
-        QVERIFY(openFromMenu("zquickeff"));
+        QVERIFY(openFromMenu<PSUtil_quickeff>("zquickeff").visible());
         QCOMPARE(boxMismatch(w(), "spec", shown + ";1=2.000;2=10.000;3=1.000"), QString());
     }
 
@@ -162,7 +162,7 @@ private Q_SLOTS:
         QFETCH(QString, expect);
         w().unload();
         writeFile(PSUtil_quickeff::settingsPath(), file);
-        QVERIFY(openFromMenu("zquickeff"));
+        QVERIFY(openFromMenu<PSUtil_quickeff>("zquickeff").visible());
         QCOMPARE(boxMismatch(w(), "spec", expect), QString());
     }
 
@@ -178,7 +178,7 @@ private Q_SLOTS:
         makeOddFile(path, odd);
         {
             FifoReaders readers(path);
-            QVERIFY(openFromMenu("zquickeff"));
+            QVERIFY(openFromMenu<PSUtil_quickeff>("zquickeff").visible());
             QVERIFY(!readers.seen());
         }
         QCOMPARE(boxMismatch(w(), "spec", "0=0.000;3=0.000;20=--------"), QString());

@@ -1,3 +1,4 @@
+#include "support/openfrommenu.h"
 #include "support/testmain.h"
 #include "support/typing.h"
 

@@ -1,4 +1,5 @@
-#include "psutest.h"
+#include "support/boxscript.h"
+#include "support/openfrommenu.h"
 #include "support/testmain.h"
 #include "support/typing.h"
 
@@ -17,8 +18,7 @@ class TestUcc38084 : public QObject {
 private Q_SLOTS:
     void init()
     {
-        QVERIFY(openFromMenu("zucc38084"));
-        QVERIFY(w().visible());
+        QVERIFY(openFromMenu<PSUtil_ucc38084>("zucc38084").visible());
     }
     void cleanup() { w().unload(); }
 

@@ -1123,9 +1123,16 @@ private Q_SLOTS:
         sim1.send(QByteArray(20000, 'x'));
         const int beeps = beepCount();
         {
+            // Closed before the alert, so nothing comes from the port while
+            // it is up.
             ModalAnswer answer("Command1_0");
+            bool closedFirst = false;
+            answer.setBeforePress([&](QWidget*) {
+                closedFirst = !t.w.rs232[0].isOpen() && t.portselect(0)->currentIndex() == 0;
+            });
             sim1.vanish();
             QTRY_VERIFY(answer.answered());
+            QVERIFY(closedFirst);
             QCOMPARE(answer.title(), QStringLiteral("Com port error"));
         }
         QCOMPARE(t.portselect(0)->currentIndex(), 0);

@@ -1,26 +1,11 @@
-#include "psutest.h"
+#include "boxscript.h"
+#include "typing.h"
 
-#include "support/typing.h"
-
-#include "app/a_main.h"
 #include "common/formbuilder.h"
 #include "common/toolwindow.h"
 
-#include <QAction>
-#include <QApplication>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QTest>
-
-bool openFromMenu(const QString& item)
-{
-    auto* action = mainWindow().menuBar()->findChild<QAction*>(item);
-    if (!action)
-        return false;
-    action->trigger();
-    QApplication::processEvents();
-    return true;
-}
 
 void runScript(ToolWindow& w, const QString& array, const QString& script)
 {

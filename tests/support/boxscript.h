@@ -1,6 +1,6 @@
 #pragma once
-// Driving a calculator window from a short script, for data tables of
-// worked examples.
+// Driving a calculator window's boxes from a short script, for data tables
+// of worked examples typed as a user types them.
 //
 // Script steps, separated by ";":
 //   t3:12    select the whole text of box 3 and type "12" ("t3:" clears it)
@@ -14,8 +14,8 @@
 
 class ToolWindow;
 
-// Opens a window by triggering its menu item (the QAction of that name).
-bool openFromMenu(const QString& item);
+// Runs the script on the boxes named array_0, array_1, ... of a loaded
+// window. A step naming a box the window lacks warns and ends the script.
 void runScript(ToolWindow& w, const QString& array, const QString& script);
-// "" when every expected text is shown, else what differs.
+// "" when every box of the expectation holds its text, else what differs.
 QString boxMismatch(ToolWindow& w, const QString& array, const QString& expect);
