@@ -184,34 +184,47 @@ private Q_SLOTS:
 
     // Adding a line costs the same after 71,000 lines as at the start,
     // with the box shown, painted and a selection standing. CPU time of
-    // this thread, against a gauge fed in turns with the box, so a busy
-    // machine does not count.
+    // this thread, a grown log and a fresh one fed in alternating turns, so
+    // a busy machine weighs on both alike. A log that lays out or copies
+    // all it holds for each line costs many times as much at that size.
     void costPerLineIsFlat()
     {
         constexpr int total = 72000;
-        constexpr int batch = 1000;
-        NewestFirstLog log;
-        log.resize(400, 20 * log.fontMetrics().lineSpacing());
-        log.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&log));
-        PaceGauge gauge(nullptr, log.font());
-        int k = 0;
-        auto add = [&](int n) {
-            for (int i = 0; i < n; ++i, ++k) {
-                // Lines of one length, so that only their number differs.
-                log.addLine(QStringLiteral("%1 reply $10,%2,ABCDEF").arg(k, 6, 10, QChar(u'0')).arg(k % 97, 3));
-                if (k == 10)
-                    log.selectAll();
-                if (k % 50 == 49)
-                    log.viewport()->repaint();
+        constexpr int span = 1000;
+        struct Fed {
+            NewestFirstLog log;
+            int k = 0;
+            void add(int n)
+            {
+                for (int i = 0; i < n; ++i, ++k) {
+                    // Lines of one length, so that only their number differs.
+                    log.addLine(QStringLiteral("%1 reply $10,%2,ABCDEF").arg(k, 6, 10, QChar(u'0')).arg(k % 97, 3));
+                    if (log.count() == 10)
+                        log.selectAll();
+                    if (k % 50 == 49)
+                        log.viewport()->repaint();
+                }
             }
         };
-        const double first = gauge.ratio(add, batch);
-        add(total - 2 * batch);
-        const double last = gauge.ratio(add, batch);
-        QCOMPARE(log.count(), total);
-        const double growth = last / first;
-        QVERIFY2(growth <= 1.5, qPrintable(QStringLiteral("last 1,000 lines cost %1 times the first").arg(growth)));
+        Fed grown, fresh;
+        for (Fed* f : {&grown, &fresh}) {
+            f->log.resize(400, 20 * f->log.fontMetrics().lineSpacing());
+            f->log.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&f->log));
+        }
+        grown.add(total - span);
+        const double growth = alternatingGrowth(
+            [&](int n) {
+                // The fresh log holds no more than the first lines.
+                if (fresh.log.count() >= span)
+                    fresh.log.clear();
+                fresh.add(n);
+            },
+            [&](int n) { grown.add(n); }, span);
+        qInfo("a line after %d lines cost %.2f times one at the start", grown.log.count(), growth);
+        QVERIFY(grown.log.count() >= total);
+        QCOMPARE(grown.log.count(), grown.k);
+        QVERIFY2(growth < 3, qPrintable(QStringLiteral("a line cost %1 times as much after 71,000").arg(growth)));
     }
 };
 

@@ -1,6 +1,6 @@
 #include "support/boardsim.h"
-#include "support/cputime.h"
 #include "support/fakeport.h"
+#include "support/loopwaits.h"
 #include "support/modal.h"
 #include "support/ptypair.h"
 #include "support/stampingclock.h"
@@ -394,12 +394,15 @@ private Q_SLOTS:
 
             {
                 ModalAnswer second("Command1_0", 300);
-                const double cpu0 = cpuSeconds();
-                QTest::qWait(300);
-                const double cpu = cpuSeconds() - cpu0;
+                LoopWaits waits;
+                delay(30);
                 QVERIFY(!second.answered());
                 QCOMPARE(beepCount() - beeps, 1);
-                QVERIFY2(cpu < 0.1, qPrintable(QString::number(cpu)));
+                // The gone device wakes the loop no more: it sleeps until a
+                // timer (the answerer's poll, the wait's end) wakes it. A
+                // device left open wakes it at once, over and over.
+                QVERIFY2(waits.count() <= 2 * waits.timerEvents() + 5,
+                         qPrintable(QStringLiteral("%1 waits for %2 timer events").arg(waits.count()).arg(waits.timerEvents())));
             }
 
             // Choosing the gone port again says it is not there, by name.

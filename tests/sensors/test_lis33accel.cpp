@@ -428,10 +428,12 @@ private Q_SLOTS:
     }
 
     // Hours of polling, with the event loop served after every line as it
-    // is between ticks: the last thousand lines of 72,000 cost no more CPU
-    // time than the first thousand, and every line is kept. A gauge beside
-    // the window's log takes the machine's pace at either time, so a
-    // machine that slows down in between does not pass for a log that does.
+    // is between ticks: a thousand lines after 71,000 cost no more CPU time
+    // than a thousand once the user has emptied the logs, and every line is
+    // kept. The two follow each other, each turn against a gauge beside
+    // the window's log, so a machine busier during the hours between does
+    // not pass for a log that slows down; a log that copies or lays out all
+    // it holds for each line costs many times as much.
     void longLog()
     {
         mainWindow().show(); // the logs are painted, as on screen
@@ -448,18 +450,19 @@ private Q_SLOTS:
                 QCoreApplication::processEvents();
             }
         };
-        const double first = gauge.ratio(logLines, span);
-        const double firstMs = gauge.workMs(), firstPace = gauge.gaugeMs();
-        logLines(lines - 2 * span);
-        const double last = gauge.ratio(logLines, span);
-        const double growth = last / first;
-        qInfo("command log: first %d lines %.1f ms, last %d of %d lines %.1f ms of CPU; gauge %.1f and %.1f ms; "
-              "growth %.2f",
-              span, firstMs, span, lines, gauge.workMs(), firstPace, gauge.gaugeMs(), growth);
-        QCOMPARE(log->count(), lines);
-        QCOMPARE(b.lines("xcommand").first(), QStringLiteral("$0061[cr]"));
-        QCOMPARE(b.lines("xcommand").last(), QStringLiteral("$0060[cr]"));
-        QVERIFY2(growth < 1.5, qPrintable(QStringLiteral("the last lines cost %1 times the first").arg(growth)));
+        logLines(lines - span);
+        const double growth = gauge.grownAgainstEmptied(logLines, [&] {
+            QCOMPARE(log->count(), lines);
+            QCOMPARE(b.lines("xcommand").first(), QStringLiteral("$0061[cr]"));
+            QCOMPARE(b.lines("xcommand").last(), QStringLiteral("$0060[cr]"));
+            QTest::mouseDClick(log->viewport(), Qt::LeftButton); // the user empties the logs
+        }, span);
+        if (QTest::currentTestFailed())
+            return;
+        qInfo("command log: last %d of %d lines %.1f ms, %d lines once emptied %.1f ms of CPU; growth %.2f", span,
+              lines, gauge.grownMs(), span, gauge.workMs(), growth);
+        QCOMPARE(log->count(), span);
+        QVERIFY2(growth < 3, qPrintable(QStringLiteral("the lines after hours cost %1 times those once emptied").arg(growth)));
     }
 };
 

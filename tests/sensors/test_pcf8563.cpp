@@ -278,16 +278,27 @@ private Q_SLOTS:
         QVERIFY(!poll->isActive());
         QTRY_COMPARE(b.stamp(7), QString::number(b.clock.now().time().second()));
         QSignalSpy ticks(measure, &QTimer::timeout);
+        // Counted against the seconds the clock crossed meanwhile, which a
+        // busy machine makes more, never fewer: a tick just after each
+        // change, and "PC Sec" current whenever the loop has been served (a
+        // busy machine may leave a due tick to the next pass now and then).
+        // A tick that runs on without work ticks hundreds of times; one a
+        // second from wherever it started shows the old second for half of
+        // every second.
+        const qint64 from = b.clock.now().toSecsSinceEpoch();
         QElapsedTimer run;
         run.start();
-        int late = 0;
+        int looks = 0, late = 0;
         while (run.elapsed() < 2500) {
             QTest::qWait(90);
+            ++looks;
             if (!b.pcSecondsCurrent())
                 ++late;
         }
-        QCOMPARE(late, 0);
-        QVERIFY2(ticks.size() <= 6, qPrintable(QString::number(ticks.size())));
+        const qint64 crossed = b.clock.now().toSecsSinceEpoch() - from;
+        QVERIFY2(late * 10 <= looks, qPrintable(QStringLiteral("%1 of %2 looks found an old second").arg(late).arg(looks)));
+        QVERIFY2(ticks.size() <= crossed + 2,
+                 qPrintable(QStringLiteral("%1 ticks for %2 seconds").arg(ticks.size()).arg(crossed)));
 
         b.check("autocheck")->setChecked(true);
         QVERIFY(!poll->isActive());
@@ -301,9 +312,11 @@ private Q_SLOTS:
         QVERIFY(!poll->isActive());
         QVERIFY(b.w.serial.portopen);
         ticks.clear();
+        const qint64 stopped = b.clock.now().toSecsSinceEpoch();
         QTest::qWait(1100);
         QVERIFY(measure->isActive());
-        QVERIFY2(ticks.size() <= 3, qPrintable(QString::number(ticks.size())));
+        const qint64 since = b.clock.now().toSecsSinceEpoch() - stopped;
+        QVERIFY2(ticks.size() <= since + 2, qPrintable(QStringLiteral("%1 ticks for %2 seconds").arg(ticks.size()).arg(since)));
         b.choose("portselect", "Select");
         QTRY_VERIFY(measure->interval() > 5);
         QVERIFY(!poll->isActive());

@@ -27,7 +27,8 @@ constexpr double kMinBoundMs = 20;
 constexpr int kReserveMiB = 64;
 
 // What the child tells of each turn, in order: for each step, pairs of
-// turns of the smaller and the larger size, the first pair not counted (it
+// turns of the smaller and the larger size (largerFirst), the first pair
+// not counted (it
 // pays for the pages of this process that the child copies as it writes).
 struct TurnReport {
     double ms;
@@ -44,6 +45,15 @@ protected:
         return e->type() == QEvent::Paint || e->type() == QEvent::UpdateRequest;
     }
 };
+
+// Every other pair takes its larger turn first, so that a load that grows
+// or fades during the pairs weighs on either size alike; its bound is that
+// of the smaller turn before it. The first pair, which is not counted,
+// takes the smaller first.
+bool largerFirst(int pair)
+{
+    return pair % 2 == 1;
+}
 
 double boundMs(double smallerMs, double limit)
 {
@@ -93,11 +103,17 @@ double runTimed(const std::function<bool()>& work, bool& right)
             ::_exit(1);
     };
     for (size_t k = 1; k < sizes.size(); ++k) {
+        double smallerMs = 0;
+        auto smaller = [&] {
+            TurnReport r{};
+            r.ms = runTimed(sizes[k - 1].work, r.right);
+            smallerMs = r.ms;
+            send(r);
+        };
         for (int i = 0; i <= pairs; ++i) {
-            TurnReport smaller{};
-            smaller.ms = runTimed(sizes[k - 1].work, smaller.right);
-            send(smaller);
-            const auto us = static_cast<long long>(boundMs(smaller.ms, limit) * 1000);
+            if (!largerFirst(i))
+                smaller();
+            const auto us = static_cast<long long>(boundMs(smallerMs, limit) * 1000);
             itimerval bound{};
             bound.it_value.tv_sec = time_t(us / 1000000);
             bound.it_value.tv_usec = suseconds_t(us % 1000000);
@@ -107,6 +123,8 @@ double runTimed(const std::function<bool()>& work, bool& right)
             const itimerval off{};
             ::setitimer(ITIMER_PROF, &off, nullptr);
             send(larger);
+            if (largerFirst(i))
+                smaller();
         }
     }
     // Nothing of the parent's (buffers, atexit handlers, Qt's objects) may
@@ -175,27 +193,38 @@ CostGrowth CostGrowth::measure(const std::vector<Size>& sizes, double limit, int
         const Size& b = sizes[k];
         std::vector<double> ratios;
         double aMs = 0, bMs = 0;
+        double smallerMs = 0;
         for (int i = 0; i <= pairs; ++i) {
-            TurnReport first{}, second{};
-            if (!next(first))
+            TurnReport smaller{}, larger{};
+            auto readSmaller = [&] {
+                if (!next(smaller))
+                    return false;
+                smallerMs = smaller.ms;
+                return true;
+            };
+            if (!largerFirst(i) && !readSmaller())
                 return lost(a);
-            if (!first.right)
+            if (!largerFirst(i) && !smaller.right)
                 return finish(a.name + QStringLiteral(": wrong result"));
-            if (!next(second)) {
+            if (!next(larger)) {
                 if (WIFSIGNALED(status) && WTERMSIG(status) == SIGPROF)
                     return finish(QStringLiteral("%1 stopped after %2, over %3 times the %4 of %5")
-                                      .arg(b.name, ms(boundMs(first.ms, limit)))
+                                      .arg(b.name, ms(boundMs(smallerMs, limit)))
                                       .arg(limit * 2)
-                                      .arg(ms(first.ms), a.name));
+                                      .arg(ms(smallerMs), a.name));
                 return lost(b);
             }
-            if (!second.right)
+            if (!larger.right)
                 return finish(b.name + QStringLiteral(": wrong result"));
+            if (largerFirst(i) && !readSmaller())
+                return lost(a);
+            if (largerFirst(i) && !smaller.right)
+                return finish(a.name + QStringLiteral(": wrong result"));
             if (i == 0)
                 continue;
-            aMs += first.ms;
-            bMs += second.ms;
-            ratios.push_back(second.ms / std::max(first.ms, 1e-3));
+            aMs += smaller.ms;
+            bMs += larger.ms;
+            ratios.push_back(larger.ms / std::max(smaller.ms, 1e-3));
             // Once most pairs are over the limit, so is the median.
             if (std::count_if(ratios.begin(), ratios.end(), [limit](double r) { return r > limit; }) > pairs / 2)
                 break;

@@ -13,9 +13,10 @@
 // Each size is 8 times the one before: there sound work costs about 8 times
 // as much (a little more for a sort), work of quadratic cost about 64 times,
 // and the limit lies between. Each size is taken in turns with the one
-// before it, A B A B, and the median of the pairs' ratios of processor time
-// counts, a first pair aside: a neighbour that slows the machine slows both
-// of a pair alike.
+// before it, A B B A A B ..., and the median of the pairs' ratios of
+// processor time counts, a first pair aside: a neighbour that slows the
+// machine slows both of a pair alike, and one that comes or goes during
+// the pairs weighs on either size first as often.
 //
 // The turns run in a child process of this one, where one that overruns
 // can be stopped: a turn that has used twice the limit over its pair's

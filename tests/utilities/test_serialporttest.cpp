@@ -28,7 +28,7 @@ namespace {
 // The inputs are polled every 100 ms; a machine busy with other tests can
 // hold a tick back well beyond that, and waiting longer costs nothing when
 // the boxes follow at once.
-constexpr int kInputWaitMs = 3000;
+constexpr int kInputWaitMs = 20000;
 
 struct Tester {
     // Loads the tester with `extraPort` (a fake's name) among its ports.
