@@ -513,7 +513,7 @@ private Q_SLOTS:
         const int lines = int(bytes.count('\n'));
         const QString big = writeFile(folders->workFile("big.txt"), bytes);
         bool busySeen = true;
-        const double longest = LoopGaps::bestOfTries(LoopGaps::everyStep, [&](LoopGaps& gaps) {
+        const auto longest = LoopGaps::bestOfTries(LoopGaps::everyStep, [&](LoopGaps& gaps) {
             FileChoiceAnswer pick(big);
             gaps.watchBusySign(window().form());
             gaps.restart();
@@ -521,7 +521,7 @@ private Q_SLOTS:
             gaps.stop();
             busySeen = busySeen && gaps.busySignSeen();
         });
-        QVERIFY2(longest < LoopGaps::sliceLimitMs(), qPrintable(QString::number(longest)));
+        QVERIFY2(longest.share < LoopGaps::shareLimit(), qPrintable(longest.text()));
         QVERIFY(busySeen);
         QCOMPARE(window().form()->cursor().shape(), Qt::ArrowCursor);
         QCOMPARE(text("rlines"), QString::number(lines));
