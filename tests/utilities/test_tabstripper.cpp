@@ -15,7 +15,6 @@
 
 #include <QCheckBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
@@ -622,8 +621,6 @@ private Q_SLOTS:
         tick("savewhendone", true);
         tick("savebackup", true);
         EndMidway end(window(), [] { return window().processing(); }, quit);
-        QElapsedTimer t;
-        t.start();
         {
             FileChoiceAnswer pick(big);
             button("Command1_0")->click();
