@@ -1,8 +1,9 @@
 #pragma once
 // What the benchmarks share: waiting on the event loop without spinning (so
 // a processor figure is the window's, not the wait's), the process's
-// processor time, a log file read as it grows (each pass reads only what is
-// new), and the verdict of their integrity checks.
+// processor time, the slices of long work that serves the event loop, a
+// log file read as it grows (each pass reads only what is new), and the
+// verdict of their integrity checks.
 //
 // Every benchmark takes "--smoke" as its first argument: a small size, its
 // counts and data checked, its exit status the verdict. Timings are printed
@@ -18,6 +19,7 @@
 #include <QTimer>
 
 #include "support/cputime.h"
+#include "support/loopgaps.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -68,6 +70,19 @@ inline std::vector<qint32> primesUpTo(qint32 top)
             composite[size_t(m)] = true;
     }
     return primes;
+}
+
+// Runs work, which serves the event loop as it goes, and prints its slices:
+// the longest one's CPU time and its share of the work's, the passes of the
+// event loop, and the longest wall-clock gap a user would see.
+template <class Work>
+void reportSlices(const char* what, Work work)
+{
+    LoopGaps gaps;
+    work();
+    gaps.stop();
+    std::printf("%s: %s; longest gap %.1f ms\n", what, qPrintable(gaps.longestSlice().text()), gaps.longestGapMs());
+    std::fflush(stdout);
 }
 
 // Serves the event loop for ms, sleeping while nothing happens.

@@ -1,8 +1,9 @@
 // Figures for the pulse position timer: a "500K Block" (500,000 bytes,
 // 83,333 time stamps) through the fake USB FIFO, decoded by the window's
-// poll, shown only and then recorded to the capture file. The counter must
-// reach the last stamp, and the capture file must hold one line per stamp,
-// numbered in order, each 1 ms after the one before.
+// poll a slice per tick (the longest slice reported too), shown only and
+// then recorded to the capture file. The counter must reach the last
+// stamp, and the capture file must hold one line per stamp, numbered in
+// order, each 1 ms after the one before.
 //
 //   bench_pulsetimer [--smoke]   (--smoke: a train of 2,000 stamps that
 //                                 "Start" brings, checked the same way)
@@ -57,9 +58,11 @@ void decodeBlock(const TempFolders& folders, PulseBoard& board, bool smoke, bool
     const QString last = QString::number(stamps);
     QElapsedTimer clock;
     clock.start();
-    if (!smoke)
-        form->findChild<QPushButton*>(arrayName(QStringLiteral("cmmd"), 3))->click();
-    bench::waitUntil([&] { return counter->text() == last; }, 120000);
+    bench::reportSlices(record ? "pulse timer, recorded" : "pulse timer, shown only", [&] {
+        if (!smoke)
+            form->findChild<QPushButton*>(arrayName(QStringLiteral("cmmd"), 3))->click();
+        bench::waitUntil([&] { return counter->text() == last; }, 120000);
+    });
     const double ms = clock.nsecsElapsed() / 1e6;
     form->findChild<QPushButton*>(arrayName(QStringLiteral("cmmd"), 1))->click();
     bench::verdict().check(counter->text() == last, "pulse timer: the counter shows %s of %lld stamps",

@@ -6,8 +6,9 @@
 //   bench_textruns --smoke          both, at 20000 primes and 5000 lines
 //
 // The time runs from the button to the finished result, whether the window
-// does the work in one go or in slices between events. The results are
-// checked: every prime in the file in order, every line stripped and shown.
+// does the work in one go or in slices between events; the longest slice
+// of it is reported too. The results are checked: every prime in the file
+// in order, every line stripped and shown.
 
 #include "app/a_main.h"
 #include "bench/benchkit.h"
@@ -68,8 +69,10 @@ void primes(int n)
     const QByteArray lastLine = primeLine(n, reference[size_t(n - 1)]) + "\r\n";
     QElapsedTimer t;
     t.start();
-    ctl<QPushButton>(w, "Command1")->click();
-    bench::waitUntil([&] { return count->text().startsWith(u"The first") && endsWith(file, lastLine); }, 600000);
+    bench::reportSlices(qPrintable(QStringLiteral("primes %1").arg(n)), [&] {
+        ctl<QPushButton>(w, "Command1")->click();
+        bench::waitUntil([&] { return count->text().startsWith(u"The first") && endsWith(file, lastLine); }, 600000);
+    });
     std::printf("primes %d: %8.1f ms in the window (%s), file %lld bytes\n", n, t.nsecsElapsed() / 1e6,
                 qPrintable(count->text()), QFileInfo(file).size());
     // Line by line, so the check adds little to the run's peak memory.
@@ -117,8 +120,10 @@ void strip(int lines, const TempFolders& folders)
     FileChoiceAnswer pick(path);
     QElapsedTimer t;
     t.start();
-    load->click();
-    bench::waitUntil([&] { return load->isEnabled() && status->text().startsWith(u"OK"); }, 600000);
+    bench::reportSlices(qPrintable(QStringLiteral("strip %1 lines").arg(lines)), [&] {
+        load->click();
+        bench::waitUntil([&] { return load->isEnabled() && status->text().startsWith(u"OK"); }, 600000);
+    });
     auto* shown = ctl<QPlainTextEdit>(w, "processedfile");
     std::printf("strip %d lines, %lld bytes: %8.1f ms in the window (%s; %s lines; %lld characters shown)\n", lines,
                 qint64(bytes.size()), t.nsecsElapsed() / 1e6, qPrintable(status->text()),

@@ -48,13 +48,13 @@ private Q_SLOTS:
     }
 
     // A long fill serves the event loop between its blocks, and no block
-    // holds it long. The turns are counted with a slicer that serves at
-    // every step, so a fill that never yields shows however fast the
-    // machine runs; the slice time is the user's view of the same.
+    // holds it long: none takes more than a small share of the fill's CPU
+    // time. Both are judged with a slicer that serves at every step, so a
+    // fill that never yields shows however fast the machine runs.
     void servesTheLoopBetweenBlocks()
     {
         QByteArray text;
-        for (int i = 0; text.size() < 512 * 1024; ++i)
+        for (int i = 0; text.size() < 4 * 1024 * 1024; ++i)
             text += QByteArray(i % 50, 'z') + QByteArray::number(i) + "\r\n";
         {
             QPlainTextEdit box;
@@ -64,14 +64,14 @@ private Q_SLOTS:
             gaps.stop();
             QVERIFY2(gaps.turns() >= 8, qPrintable(QString::number(gaps.turns())));
         }
-        const double longest = LoopGaps::bestOfTries([&](LoopGaps& gaps) {
+        const auto longest = LoopGaps::bestOfTries(LoopGaps::everyStep, [&](LoopGaps& gaps) {
             QPlainTextEdit box;
             TimeSlicer slicer;
             gaps.restart();
             QVERIFY(fillTextBox(&box, text, false, slicer));
             gaps.stop();
         });
-        QVERIFY2(longest < LoopGaps::sliceLimitMs(), qPrintable(QString::number(longest)));
+        QVERIFY2(longest.share < LoopGaps::shareLimit(), qPrintable(longest.text()));
     }
 
     void stopEndsTheFill()

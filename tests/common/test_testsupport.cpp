@@ -1,12 +1,14 @@
 #include "support/boardsim.h"
 #include "support/fakeport.h"
 #include "support/filechoice.h"
+#include "support/loopgaps.h"
 #include "support/ptypair.h"
 #include "support/tempfolders.h"
 #include "support/testmain.h"
 
 #include "common/commondialog.h"
 #include "common/portcontroller.h"
+#include "common/timeslice.h"
 #include "common/verror.h"
 #include "common/z_selectfile.h"
 
@@ -122,6 +124,59 @@ private Q_SLOTS:
             QCOMPARE(none.asked(), 3);
         }
         FormSlots::get<Z_selectfile>().unload();
+    }
+
+    // The slice judge: work that never returns to the event loop is one
+    // slice holding all of its CPU time, whichever way the program's
+    // slicers cut, and bestOfTries tries it all three times; the same work
+    // in 1 ms steps through a slicer is short slices. The work is spun on
+    // the thread's own CPU clock, so it is as long on any machine.
+    void loopGapsJudgeSlices_data()
+    {
+        QTest::addColumn<bool>("sliced");
+        QTest::addColumn<int>("slicing");
+        QTest::addColumn<double>("workMs");
+        QTest::newRow("one piece, program slices") << false << int(LoopGaps::programSlices) << 150.0;
+        QTest::newRow("one piece, every step") << false << int(LoopGaps::everyStep) << 150.0;
+        // Long enough that the program's 15 ms slices are short beside it.
+        QTest::newRow("sliced, program slices") << true << int(LoopGaps::programSlices) << 300.0;
+        QTest::newRow("sliced, every step") << true << int(LoopGaps::everyStep) << 300.0;
+    }
+    void loopGapsJudgeSlices()
+    {
+        QFETCH(bool, sliced);
+        QFETCH(int, slicing);
+        QFETCH(double, workMs);
+        const auto spin = [](double ms) {
+            const double from = LoopGaps::threadCpuMs();
+            while (LoopGaps::threadCpuMs() - from < ms) {
+            }
+        };
+        int tries = 0;
+        int turns = 0;
+        const LoopGaps::LongestSlice longest =
+            LoopGaps::bestOfTries(LoopGaps::Slicing(slicing), [&](LoopGaps& gaps) {
+                ++tries;
+                TimeSlicer slicer;
+                gaps.restart();
+                for (int step = 0; step < int(workMs); ++step) {
+                    spin(1);
+                    if (sliced)
+                        slicer.yield();
+                }
+                gaps.stop();
+                turns = gaps.turns();
+            });
+        QVERIFY2(longest.workCpuMs >= workMs, qPrintable(longest.text()));
+        if (sliced) {
+            QVERIFY2(longest.share < LoopGaps::shareLimit(), qPrintable(longest.text()));
+            QVERIFY(turns > 0);
+        } else {
+            QVERIFY2(longest.cpuMs >= workMs, qPrintable(longest.text()));
+            QVERIFY2(longest.share > 0.9, qPrintable(longest.text()));
+            QCOMPARE(turns, 0);
+            QCOMPARE(tries, 3);
+        }
     }
 };
 

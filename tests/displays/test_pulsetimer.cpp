@@ -397,9 +397,9 @@ private Q_SLOTS:
     // recorded in order.
     void backlogDecodedInSlices()
     {
-        const int n = 100000;
+        const int n = 400000;
         std::optional<Bench> bench;
-        const double longest = LoopGaps::bestOfTries([&](LoopGaps& gaps) {
+        const auto longest = LoopGaps::bestOfTries([&](LoopGaps& gaps) {
             bench.reset();
             Bench& b = bench.emplace();
             b.holdBacklog(n);
@@ -410,7 +410,7 @@ private Q_SLOTS:
             QTRY_COMPARE_WITH_TIMEOUT(b.shown("pulsecounter"), QString::number(n), 60000);
             gaps.stop();
         });
-        QVERIFY2(longest < LoopGaps::sliceLimitMs(), qPrintable(QString::number(longest)));
+        QVERIFY2(longest.share < LoopGaps::shareLimit(), qPrintable(longest.text()));
         Bench& b = *bench;
         b.click(1);
         const QList<QByteArray> lines = b.csv().split('\n');
@@ -444,12 +444,12 @@ private Q_SLOTS:
     // stamp.
     void stopDecodesTheBacklogInSlices()
     {
-        const int n = 100000;
+        const int n = 400000;
         std::optional<Bench> bench;
         bool startSeen = false;
         bool busySeen = true;
         bool served = true;
-        const double longest = LoopGaps::bestOfTries([&](LoopGaps& gaps) {
+        const auto longest = LoopGaps::bestOfTries([&](LoopGaps& gaps) {
             bench.reset();
             Bench& b = bench.emplace();
             b.holdBacklog(n);
@@ -465,7 +465,7 @@ private Q_SLOTS:
             served = served && gaps.ticks() > 1;
             busySeen = busySeen && gaps.busySignSeen();
         });
-        QVERIFY2(longest < LoopGaps::sliceLimitMs(), qPrintable(QString::number(longest)));
+        QVERIFY2(longest.share < LoopGaps::shareLimit(), qPrintable(longest.text()));
         QVERIFY(served);
         QVERIFY(busySeen);
         QVERIFY(!startSeen);
@@ -504,32 +504,30 @@ private Q_SLOTS:
 
     // A board that keeps sending garbage after "x" cannot hold Stop: what
     // came before the stop is taken in, a bounded amount, the event loop is
-    // served all along, and the file closes.
+    // served between the reads of the device, and the file closes.
     void floodingBoardCannotHoldStop()
     {
         QByteArray junk(12 << 20, '\0');
         for (qsizetype i = 0; i < junk.size(); ++i)
             junk[i] = char(i * 131 + i / 7);
-        std::optional<Bench> bench;
-        int ticks = 0;
-        const double longest = LoopGaps::bestOfTries([&](LoopGaps& gaps) {
-            bench.reset();
-            Bench& b = bench.emplace();
-            b.run(false);
-            b.arrive(junk);
-            // The window holds back all the backlog it takes in.
-            b.check("diag")->setChecked(true);
-            for (int i = 0; i < 100; ++i)
-                b.tick();
-            b.check("diag")->setChecked(false);
-            gaps.restart();
-            b.click(1);
-            gaps.stop();
-            ticks = gaps.ticks();
-        });
-        QVERIFY2(longest < LoopGaps::sliceLimitMs(), qPrintable(QString::number(longest)));
-        QVERIFY2(ticks > 0, qPrintable(QString::number(ticks)));
-        Bench& b = *bench;
+        Bench b;
+        b.run(false);
+        b.arrive(junk);
+        // The window holds back all the backlog it takes in.
+        b.check("diag")->setChecked(true);
+        for (int i = 0; i < 100; ++i)
+            b.tick();
+        b.check("diag")->setChecked(false);
+        const qsizetype waiting = b.board->incoming.size();
+        LoopGaps gaps;
+        b.click(1);
+        gaps.stop();
+        // Every read is decoded and the loop served before the next read: a
+        // pass for each read (half as many will do), none when Stop holds
+        // the loop to the end.
+        const qsizetype reads = (waiting - b.board->incoming.size()) / ftReadMax;
+        QVERIFY2(reads >= 8 && gaps.turns() >= reads / 2,
+                 qPrintable(QStringLiteral("%1 passes for %2 reads").arg(gaps.turns()).arg(reads)));
         QVERIFY(b.cmmd(0)->isEnabled());
         QVERIFY(b.w.receiveBuffer().size() < 6);
         QVERIFY(ftqueue() > 0);

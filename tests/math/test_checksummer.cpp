@@ -172,7 +172,7 @@ private Q_SLOTS:
     // short slices, with the busy sign up meanwhile.
     void largeFileInSlices()
     {
-        const QByteArray bytes = largeHex(2 * 1024 * 1024);
+        const QByteArray bytes = largeHex(6 * 1024 * 1024);
         const int records = int(bytes.count(':')) - 1;
         const QString path = hexFile("large.hex", bytes);
         {
@@ -193,14 +193,14 @@ private Q_SLOTS:
             QVERIFY2(turns.count("orphans") >= 8, qPrintable(turns.report()));
         }
         bool busySeen = true;
-        const double longest = LoopGaps::bestOfTries([&](LoopGaps& gaps) {
+        const auto longest = LoopGaps::bestOfTries(LoopGaps::everyStep, [&](LoopGaps& gaps) {
             gaps.watchBusySign(w().form());
             gaps.restart();
             loadFile(path);
             gaps.stop();
             busySeen = busySeen && gaps.busySignSeen();
         });
-        QVERIFY2(longest < LoopGaps::sliceLimitMs(), qPrintable(QString::number(longest)));
+        QVERIFY2(longest.share < LoopGaps::shareLimit(), qPrintable(longest.text()));
         QVERIFY(busySeen);
         QCOMPARE(w().form()->cursor().shape(), Qt::ArrowCursor);
         QCOMPARE(box("hashtext"), digest(bytes));

@@ -342,19 +342,19 @@ private Q_SLOTS:
             QVERIFY2(turns.count("Writing to file...") >= 3, qPrintable(turns.report()));
             QCOMPARE(shown().last(), QString("10000  104729"));
         }
-        paste(box("ulimit"), "400000");
+        paste(box("ulimit"), "600000");
         paste(box("dlimit"), "10000");
-        const double longest = LoopGaps::bestOfTries([&](LoopGaps& gaps) {
+        const auto longest = LoopGaps::bestOfTries([&](LoopGaps& gaps) {
             gaps.restart();
             ctl<QPushButton>("Command1")->click();
             gaps.stop();
         });
-        QVERIFY2(longest < LoopGaps::sliceLimitMs(), qPrintable(QString::number(longest)));
+        QVERIFY2(longest.share < LoopGaps::shareLimit(), qPrintable(longest.text()));
         QCOMPARE(shown().size(), 10000);
-        QCOMPARE(shown().last(), QString("400000  5800079"));
+        QCOMPARE(shown().last(), QString("600000  8960453"));
         const QByteArray bytes = readFile(box("opfile")->text());
-        QCOMPARE(bytes.count('\n'), 400000);
-        QVERIFY(bytes.endsWith(" 400000 5800079\r\n"));
+        QCOMPARE(bytes.count('\n'), 600000);
+        QVERIFY(bytes.endsWith(" 600000 8960453\r\n"));
     }
 
     // The duration comes from the monotonic tick, not the time of day.

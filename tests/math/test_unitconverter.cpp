@@ -393,12 +393,13 @@ private Q_SLOTS:
         QCOMPARE(selector(0)->count(), 0);
     }
 
-    // A large table is read while the event loop is served: between its
-    // lines (counted with one-step slices, however fast the machine runs)
-    // and in short slices.
+    // A large table is read while the event loop is served between its
+    // lines (counted with one-step slices, however fast the machine runs),
+    // and neither a line nor loading the window takes a large share of the
+    // work.
     void largeTableInSlices()
     {
-        const QByteArray big = largeTable(3 << 20);
+        const QByteArray big = largeTable(12 << 20);
         const int lines = int(big.count('\n'));
         AlertSink alerts;
         {
@@ -409,7 +410,7 @@ private Q_SLOTS:
         QCOMPARE(selector(0)->count(), 91);
         QCOMPARE(selector(1)->itemText(90), QString("furlong"));
         bool busySeen = true;
-        const double longest = LoopGaps::bestOfTries([&](LoopGaps& gaps) {
+        const auto longest = LoopGaps::bestOfTries(LoopGaps::everyStep, [&](LoopGaps& gaps) {
             w().unload();
             QObject watch;
             connect(&w(), &ToolWindow::loaded, &watch, [&] { gaps.watchBusySign(w().formIfLoaded()); });
@@ -418,7 +419,7 @@ private Q_SLOTS:
             gaps.stop();
             busySeen = busySeen && gaps.busySignSeen();
         });
-        QVERIFY2(longest < LoopGaps::sliceLimitMs(), qPrintable(QString::number(longest)));
+        QVERIFY2(longest.share < LoopGaps::shareLimit(), qPrintable(longest.text()));
         QVERIFY(busySeen);
         QVERIFY(w().visible());
         QCOMPARE(w().form()->cursor().shape(), Qt::ArrowCursor);

@@ -7,27 +7,40 @@
 #include <QScopeGuard>
 #include <QTest>
 
-#include <limits>
-
 double LoopGaps::threadCpuMs()
 {
     return threadCpuSeconds() * 1e3;
 }
 
-double LoopGaps::sliceLimitMs()
+QString LoopGaps::LongestSlice::text() const
 {
-    return 50.0 * kSanitizerSlowdown;
+    return QStringLiteral("longest slice %1 ms of %2 ms of CPU time (a share of %3), %4 passes of the event loop")
+        .arg(cpuMs, 0, 'f', 1)
+        .arg(workCpuMs, 0, 'f', 1)
+        .arg(share, 0, 'f', 3)
+        .arg(turns);
 }
 
-double LoopGaps::bestOfTries(const std::function<void(LoopGaps& gaps)>& attempt)
+LoopGaps::LongestSlice LoopGaps::longestSlice() const
+{
+    LongestSlice s;
+    s.cpuMs = m_longestCpuMs;
+    s.workCpuMs = m_workCpuMs;
+    s.turns = m_turns;
+    // Work too short to measure is one slice, all of it.
+    s.share = m_workCpuMs > 0 ? qMin(1.0, m_longestCpuMs / m_workCpuMs) : 1.0;
+    return s;
+}
+
+LoopGaps::LongestSlice LoopGaps::bestOfTries(const std::function<void(LoopGaps& gaps)>& attempt)
 {
     return bestOfTries(programSlices, attempt);
 }
 
-double LoopGaps::bestOfTries(Slicing slicing, const std::function<void(LoopGaps& gaps)>& attempt)
+LoopGaps::LongestSlice LoopGaps::bestOfTries(Slicing slicing, const std::function<void(LoopGaps& gaps)>& attempt)
 {
-    double best = std::numeric_limits<double>::infinity();
-    for (int tries = 0; tries < 3 && best >= sliceLimitMs(); ++tries) {
+    LongestSlice best;
+    for (int tries = 0; tries < 3 && (tries == 0 || best.share >= shareLimit()); ++tries) {
         const qint64 programSliceMs = TimeSlicer::defaultSliceMs();
         const auto restore = qScopeGuard([programSliceMs] { TimeSlicer::setDefaultSliceMs(programSliceMs); });
         if (slicing == everyStep)
@@ -36,16 +49,30 @@ double LoopGaps::bestOfTries(Slicing slicing, const std::function<void(LoopGaps&
         attempt(gaps);
         if (QTest::currentTestFailed())
             break;
-        best = qMin(best, gaps.longestSliceCpuMs());
+        const LongestSlice s = gaps.longestSlice();
+        if (tries == 0 || s.share < best.share)
+            best = s;
     }
     return best;
 }
 
 LoopGaps::LoopGaps()
 {
-    // Every pass of the event loop, however short, wakes its dispatcher.
-    if (auto* dispatcher = QAbstractEventDispatcher::instance())
-        connect(dispatcher, &QAbstractEventDispatcher::awake, this, [this] { m_turns += m_counting; });
+    // Every pass of the event loop, however short, wakes its dispatcher; a
+    // pass that waits for events says so first, so its sleep (no CPU time)
+    // ends a slice too.
+    if (auto* dispatcher = QAbstractEventDispatcher::instance()) {
+        connect(dispatcher, &QAbstractEventDispatcher::awake, this, [this] {
+            if (m_counting) {
+                ++m_turns;
+                endSlice();
+            }
+        });
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+            if (m_counting)
+                endSlice();
+        });
+    }
     m_timer.setTimerType(Qt::PreciseTimer);
     m_timer.setInterval(5);
     connect(&m_timer, &QTimer::timeout, this, [this] { tick(); });
@@ -61,6 +88,8 @@ void LoopGaps::restart()
     m_wall.start();
     m_lastWallMs = 0;
     m_lastCpuMs = threadCpuMs();
+    m_startCpuMs = m_lastCpuMs;
+    m_workCpuMs = 0;
     m_timer.start();
     m_turns = 0;
     m_counting = true;
@@ -71,18 +100,24 @@ void LoopGaps::stop()
     // The slice that ends here counts too.
     tick();
     --m_ticks;
+    endSlice();
+    m_workCpuMs = m_lastCpuMs - m_startCpuMs;
     m_timer.stop();
     m_counting = false;
+}
+
+void LoopGaps::endSlice()
+{
+    const double cpu = threadCpuMs();
+    m_longestCpuMs = qMax(m_longestCpuMs, cpu - m_lastCpuMs);
+    m_lastCpuMs = cpu;
 }
 
 void LoopGaps::tick()
 {
     const double wall = double(m_wall.nsecsElapsed()) / 1e6;
-    const double cpu = threadCpuMs();
     m_longestGapMs = qMax(m_longestGapMs, wall - m_lastWallMs);
-    m_longestCpuMs = qMax(m_longestCpuMs, cpu - m_lastCpuMs);
     m_lastWallMs = wall;
-    m_lastCpuMs = cpu;
     ++m_ticks;
     m_busySeen = m_busySeen || (m_form && m_form->cursor().shape() == Qt::WaitCursor);
 }

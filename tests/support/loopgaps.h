@@ -1,37 +1,39 @@
 #pragma once
 // Watches how often the event loop is served while long work runs.
 //
-//   LoopGaps gaps;                 // starts watching
-//   ... run the work (it serves the event loop as it goes) ...
-//   gaps.stop();
-//   QVERIFY(gaps.longestSliceCpuMs() < LoopGaps::sliceLimitMs());
-//   QVERIFY(gaps.busySignSeen());     // after gaps.watchBusySign(form)
-//
-// or, where the work can be run again from its own setup:
-//
-//   const double longest = LoopGaps::bestOfTries([&](LoopGaps& gaps) {
+//   const auto longest = LoopGaps::bestOfTries([&](LoopGaps& gaps) {
 //       ... set up ...
 //       gaps.restart();
-//       ... run the work ...
+//       ... run the work (it serves the event loop as it goes) ...
 //       gaps.stop();
 //   });
-//   QVERIFY(longest < LoopGaps::sliceLimitMs());
+//   QVERIFY2(longest.share < LoopGaps::shareLimit(), qPrintable(longest.text()));
 //
 // or, to judge the steps of the work between two returns to the event
 // loop rather than the slices the program cuts them into:
 //
-//   const double longest = LoopGaps::bestOfTries(LoopGaps::everyStep, [&](LoopGaps& gaps) { ... });
+//   const auto longest = LoopGaps::bestOfTries(LoopGaps::everyStep, [&](LoopGaps& gaps) { ... });
 //
-// A 5 ms timer ticks whenever the event loop is served. Between two ticks
-// lies one slice of work: its wall-clock length (the gap a user sees) and
-// the CPU time the GUI thread spent in it. The CPU time is what the work
-// itself controls, so it holds far better on a busy machine than the wall
-// clock does (bestOfTries covers the rest); the gap is for figures
-// measured at full size.
+// and, for the wait cursor, gaps.watchBusySign(form) before the work and
+// gaps.busySignSeen() after it.
+//
+// A slice of work lies between two passes of the event loop, and the CPU
+// time the GUI thread spent in it is what the work itself controls. A
+// machine busy with other work still stretches that two to four times over
+// (the cores share caches and memory), so a test judges the longest slice
+// as a share of the CPU time of the whole work, which the same stretch
+// leaves alone: a few hundredths when the work is cut into slices, nearly
+// all of it when the work never returns to the loop. The work must be large
+// beside one slice for that, on the fastest machine too: judged by every
+// step (everyStep below) the share does not depend on the machine's speed
+// at all. The slice in milliseconds is a figure for a benchmark at full
+// size. A 5 ms timer ticks whenever the loop is served, for the wall-clock
+// gap a user sees and the wait cursor.
 
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 #include <QTimer>
 
@@ -44,8 +46,12 @@ public:
     void restart();
     void stop();
 
+    // The longest wall-clock gap between two ticks, and the most CPU time
+    // of one slice: figures for a benchmark, not for a test's verdict.
     double longestGapMs() const { return m_longestGapMs; }
     double longestSliceCpuMs() const { return m_longestCpuMs; }
+    // CPU time of the GUI thread from restart() to stop(): the whole work.
+    double workCpuMs() const { return m_workCpuMs; }
     // Times the event loop was served (ticks seen).
     int ticks() const { return m_ticks; }
     // Passes of the event loop since restart(), each processEvents()
@@ -57,37 +63,47 @@ public:
     void watchBusySign(QWidget* form) { m_form = form; }
     bool busySignSeen() const { return m_busySeen; }
 
-    // The most CPU time a slice of work may take: 50 ms. A sanitizer build
-    // runs every step several times slower, so it allows as many times
-    // more; work that is not sliced at all still shows there.
-    static double sliceLimitMs();
+    // The longest slice of one run of the work.
+    struct LongestSlice {
+        double share = 1; // of the work's CPU time, 0 to 1
+        double cpuMs = 0;
+        double workCpuMs = 0;
+        int turns = 0; // passes of the event loop
+        QString text() const; // all of it, for a failure message
+    };
+    LongestSlice longestSlice() const;
 
-    // A machine busy with other work stretches a slice now and then (page
-    // faults and memory copies slow down most); work that is not sliced
-    // stretches it every time. So attempt (which sets up, restarts gaps
-    // just before the work, runs it and stops gaps) runs again while its
-    // longest slice is over the limit, three times at most. Gives the
-    // shortest longest slice seen; none more once the test has failed.
-    static double bestOfTries(const std::function<void(LoopGaps& gaps)>& attempt);
+    // The largest share of the work's CPU time one slice may take: a
+    // quarter. Sliced work stays near a fiftieth at the sizes the tests
+    // use, and about a tenth at most when a busy machine stretches one
+    // slice more than the rest; work that is not sliced takes nearly all
+    // of it.
+    static double shareLimit() { return 0.25; }
+
+    // A machine busy with other work now and then stretches one slice more
+    // than the rest (page faults, a burst of cache misses); work that is
+    // not sliced stretches it every time. So attempt (which sets up,
+    // restarts gaps just before the work, runs it and stops gaps) runs
+    // again while its longest slice is over the share limit, three times
+    // at most. Gives the try with the smallest share; none more once the
+    // test has failed.
+    static LongestSlice bestOfTries(const std::function<void(LoopGaps& gaps)>& attempt);
 
     // How the program's TimeSlicers cut the work while bestOfTries runs it.
     // programSlices: as in use, after their share of wall-clock time, so a
-    // slice holds that share and the step that ends it. everyStep: they
-    // serve the loop after every step, so a slice holds the longest work
-    // between two returns to the loop (with at most a tick's worth of
-    // shorter steps), not the slicers' share. A busy machine stretches a
-    // slice's CPU time by what the two share (caches, memory, page
-    // faults); judged by its steps, only work that is itself long comes
-    // near the limit, and work that never returns to the loop shows in
-    // full.
+    // slice holds that share and the step that ends it, and the work must
+    // be many times that share. everyStep: they serve the loop after every
+    // step, so a slice is one step of the work, the same share of it on
+    // any machine; work that never returns to the loop shows in full.
     enum Slicing { programSlices, everyStep };
-    static double bestOfTries(Slicing slicing, const std::function<void(LoopGaps& gaps)>& attempt);
+    static LongestSlice bestOfTries(Slicing slicing, const std::function<void(LoopGaps& gaps)>& attempt);
 
     // CPU time of the calling thread, in milliseconds.
     static double threadCpuMs();
 
 private:
     void tick();
+    void endSlice();
 
     QTimer m_timer;
     QElapsedTimer m_wall;
@@ -95,6 +111,8 @@ private:
     double m_lastCpuMs = 0;
     double m_longestGapMs = 0;
     double m_longestCpuMs = 0;
+    double m_startCpuMs = 0;
+    double m_workCpuMs = 0;
     int m_ticks = 0;
     QPointer<QWidget> m_form;
     bool m_busySeen = false;

@@ -217,14 +217,14 @@ private Q_SLOTS:
         ctl<QCheckBox>("asort")->setChecked(true);
         const QString path = writeFile(dir + "/large.TXT", big);
         bool busySeen = true;
-        const double longest = LoopGaps::bestOfTries(LoopGaps::everyStep, [&](LoopGaps& gaps) {
+        const auto longest = LoopGaps::bestOfTries(LoopGaps::everyStep, [&](LoopGaps& gaps) {
             gaps.watchBusySign(window().form());
             gaps.restart();
             process(path);
             gaps.stop();
             busySeen = busySeen && gaps.busySignSeen();
         });
-        QVERIFY2(longest < LoopGaps::sliceLimitMs(), qPrintable(QString::number(longest)));
+        QVERIFY2(longest.share < LoopGaps::shareLimit(), qPrintable(longest.text()));
         QVERIFY(busySeen);
         QCOMPARE(text("netspec_0"), QString("60000"));
         auto* nets = ctl<QComboBox>("netlister");

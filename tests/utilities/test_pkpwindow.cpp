@@ -361,7 +361,7 @@ private Q_SLOTS:
         const QString partsFile = writeFile(boardDir + "/big.csv", parts + "X1,extra\r\n");
         const QString pkpFile = writeFile(boardDir + "/big.pkp", pkp);
         bool busySeen = true;
-        const double longest = LoopGaps::bestOfTries(LoopGaps::everyStep, [&](LoopGaps& gaps) {
+        const auto longest = LoopGaps::bestOfTries(LoopGaps::everyStep, [&](LoopGaps& gaps) {
             gaps.watchBusySign(window().form());
             gaps.restart();
             readPkp(pkpFile);
@@ -373,7 +373,7 @@ private Q_SLOTS:
             gaps.stop();
             busySeen = busySeen && gaps.busySignSeen();
         });
-        QVERIFY2(longest < LoopGaps::sliceLimitMs(), qPrintable(QString::number(longest)));
+        QVERIFY2(longest.share < LoopGaps::shareLimit(), qPrintable(longest.text()));
         QVERIFY(busySeen);
         QCOMPARE(shown("orphans"), QString("X1\textra"));
         QCOMPARE(ctl<QPlainTextEdit>("topdata")->document()->blockCount(), n / 2 + 3);

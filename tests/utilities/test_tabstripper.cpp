@@ -15,7 +15,6 @@
 
 #include <QCheckBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
@@ -513,7 +512,7 @@ private Q_SLOTS:
         const int lines = int(bytes.count('\n'));
         const QString big = writeFile(folders->workFile("big.txt"), bytes);
         bool busySeen = true;
-        const double longest = LoopGaps::bestOfTries(LoopGaps::everyStep, [&](LoopGaps& gaps) {
+        const auto longest = LoopGaps::bestOfTries(LoopGaps::everyStep, [&](LoopGaps& gaps) {
             FileChoiceAnswer pick(big);
             gaps.watchBusySign(window().form());
             gaps.restart();
@@ -521,7 +520,7 @@ private Q_SLOTS:
             gaps.stop();
             busySeen = busySeen && gaps.busySignSeen();
         });
-        QVERIFY2(longest < LoopGaps::sliceLimitMs(), qPrintable(QString::number(longest)));
+        QVERIFY2(longest.share < LoopGaps::shareLimit(), qPrintable(longest.text()));
         QVERIFY(busySeen);
         QCOMPARE(window().form()->cursor().shape(), Qt::ArrowCursor);
         QCOMPARE(text("rlines"), QString::number(lines));
@@ -622,8 +621,6 @@ private Q_SLOTS:
         tick("savewhendone", true);
         tick("savebackup", true);
         EndMidway end(window(), [] { return window().processing(); }, quit);
-        QElapsedTimer t;
-        t.start();
         {
             FileChoiceAnswer pick(big);
             button("Command1_0")->click();
