@@ -78,8 +78,11 @@ protected:
             // Only a box that takes a drag hears the rest of it: a leave or
             // a drop ends the hold. One that refuses the enter hears nothing
             // more of that drag, so a hold on it would never end. A line
-            // edit takes a drag that carries text, unless it is read-only.
-            if (box && !box->isReadOnly() && static_cast<QDropEvent*>(event)->mimeData()->hasText())
+            // edit takes a drag that carries plain text, unless it is
+            // read-only; hasText() would also count a file manager's URLs,
+            // which the box refuses.
+            if (box && !box->isReadOnly()
+                && static_cast<QDropEvent*>(event)->mimeData()->hasFormat(QStringLiteral("text/plain")))
                 m_dragTarget = box;
             break;
         case QEvent::DragLeave:

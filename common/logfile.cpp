@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
@@ -34,23 +35,34 @@ bool appendBytes(QFile& f, const QByteArray& bytes, bool synced)
     return false;
 }
 
+// Appends the line to the open file, the header first when the file is
+// empty. A file made where it stands (a file system that can give a file
+// its name only so) is empty until its maker's first line is in, and stays
+// empty when that line fails: whichever program writes into it first
+// writes the header. Appends take turns, so only one sees it empty, and
+// one cut back by a full disk takes no other program's line with it. A
+// file system without locks leaves them to chance, as before.
+bool appendWithHeader(QFile& f, const QByteArray& header, const QByteArray& line, bool synced)
+{
+    ::flock(f.handle(), LOCK_EX); // released by the close
+    const bool ok = appendBytes(f, f.size() == 0 ? header + line : line, synced);
+    f.close();
+    return ok && f.error() == QFileDevice::NoError;
+}
+
 enum class Made { Created, Taken, Failed };
 
-// The file made where it stands, as on a file system that can give a file
-// its name only so: the header and first line are in it a moment after.
-Made createInPlace(const QString& path, const QByteArray& bytes, bool synced, QFileDevice::Permissions perms)
+// The file made where it stands. A failed first line leaves it empty, not
+// removed: another program may have found it and be waiting to append.
+Made createInPlace(const QString& path, const QByteArray& header, const QByteArray& line, bool synced,
+                   QFileDevice::Permissions perms)
 {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::NewOnly | QIODevice::Unbuffered, perms)) {
         const QFileInfo now(path);
         return now.exists() || now.isSymLink() ? Made::Taken : Made::Failed;
     }
-    const bool whole = appendBytes(f, bytes, synced);
-    f.close();
-    if (whole && f.error() == QFileDevice::NoError)
-        return Made::Created;
-    QFile::remove(path);
-    return Made::Failed;
+    return appendWithHeader(f, header, line, synced) ? Made::Created : Made::Failed;
 }
 
 // A new file is written whole under a name of its own beside it, and takes
@@ -59,7 +71,8 @@ Made createInPlace(const QString& path, const QByteArray& bytes, bool synced, QF
 // its header, and a failed first line never takes with it a line another
 // program appended. Taken: the file exists now, and nothing was written.
 // (A program killed in between leaves the part behind, a hidden file.)
-Made createWhole(const QString& path, const QByteArray& bytes, bool synced, QFileDevice::Permissions perms)
+Made createWhole(const QString& path, const QByteArray& header, const QByteArray& line, bool synced,
+                 QFileDevice::Permissions perms)
 {
     static std::atomic<quint64> made {0};
     const QFileInfo info(path);
@@ -75,7 +88,7 @@ Made createWhole(const QString& path, const QByteArray& bytes, bool synced, QFil
         if (!left.exists() && !left.isSymLink())
             return Made::Failed; // the folder refuses; else a crashed run left this name
     }
-    const bool whole = appendBytes(part, bytes, synced);
+    const bool whole = appendBytes(part, header + line, synced);
     part.close();
     const QByteArray from = QFile::encodeName(part.fileName());
     if (!whole || part.error() != QFileDevice::NoError) {
@@ -97,7 +110,7 @@ Made createWhole(const QString& path, const QByteArray& bytes, bool synced, QFil
     if (why == EEXIST || (noRename && linkWhy == EEXIST))
         return Made::Taken;
     // One with neither (some network shares) can only make it in place.
-    return noRename ? createInPlace(path, bytes, synced, perms) : Made::Failed;
+    return noRename ? createInPlace(path, header, line, synced, perms) : Made::Failed;
 }
 
 bool appendLine(const QString& path, const QString& header, const QString& line, bool synced,
@@ -110,10 +123,10 @@ bool appendLine(const QString& path, const QString& header, const QString& line,
     if (firstUnfitChar(header) >= 0 || firstUnfitChar(line) >= 0)
         return false;
     const QByteArray bytes = line.toLatin1() + "\r\n";
+    const QByteArray head = header.isEmpty() ? QByteArray() : header.toLatin1() + "\r\n";
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink()) {
-        const QByteArray first = header.isEmpty() ? bytes : header.toLatin1() + "\r\n" + bytes;
-        switch (createWhole(path, first, synced, created)) {
+        switch (createWhole(path, head, bytes, synced, created)) {
         case Made::Created:
             // The line was synced; a folder that cannot be opened keeps
             // the file's name on the disk in its own time.
@@ -133,13 +146,11 @@ bool appendLine(const QString& path, const QString& header, const QString& line,
         return false;
     QFile f(path);
     // Unbuffered: the line goes to the system in one write, and a failure
-    // is seen here, not at a later flush. Never created here: a file made
-    // now would have no header.
+    // is seen here, not at a later flush. Never created here: a new file
+    // is made whole above, where the file system allows it.
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered | QIODevice::ExistingOnly))
         return false;
-    const bool ok = appendBytes(f, bytes, synced);
-    f.close();
-    return ok && f.error() == QFileDevice::NoError;
+    return appendWithHeader(f, head, bytes, synced);
 }
 
 } // namespace

@@ -17,9 +17,11 @@
 // way (a disk that fills in the middle of the line) cuts the file back to
 // what it held before, so the next line that can be written starts a line
 // of its own. A new file appears with its header and first line already in
-// it, or not at all (a moment after it appears, on a file system that can
-// name a file only by making it); when another program creates the same
-// file at the same moment, the line joins that file, with no second header.
+// it, or not at all; when another program creates the same file at the same
+// moment, the line joins that file, with no second header. (A file system
+// that can name a file only by making it shows it empty a moment first, and
+// keeps it empty when that first line fails: the header goes with the first
+// line written into an empty file.)
 
 #include <QFileDevice>
 #include <QString>

@@ -27,6 +27,7 @@
 #include <QSignalSpy>
 #include <QSignalBlocker>
 #include <QTest>
+#include <QUrl>
 
 namespace {
 // Whether the box is drawn showing the start of its text: drawn again with
@@ -255,25 +256,29 @@ private Q_SLOTS:
         QTRY_COMPARE(sim.received(), QByteArray("ABCDEXFGHIJ"));
     }
 
-    // A drag a box refuses (a read-only one, or data without text) leaves
-    // it as it was, and the box shows the start of its next long value: it
-    // hears nothing more of that drag than the enter, so nothing must wait
-    // for the drag's end. Where the drag is let go does not matter.
+    // A drag a box refuses (a read-only one, or data without plain text: an
+    // image, or files from a file manager, whose URLs QMimeData::hasText
+    // counts as text and a line edit does not) leaves it as it was, and the
+    // box shows the start of its next long value: it hears nothing more of
+    // that drag than the enter, so nothing must wait for the drag's end.
+    // Where the drag is let go does not matter.
     void refusedDragLeavesTheBox_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("image"); // the drag carries an image, no text
+        QTest::addColumn<QString>("carries"); // what the drag holds: text, an image or URLs
         QTest::addColumn<QString>("capacitance");
         QTest::addColumn<QString>("value"); // the long value the box gets after
         QTest::newRow("text over the read-only result")
-            << "fr" << false << "0.000001" << "159154943071.114000";
+            << "fr" << "text" << "0.000001" << "159154943071.114000";
         QTest::newRow("an image over an input")
-            << "spec_1" << true << "123456789012346000" << "123456789012346000.000000";
+            << "spec_1" << "image" << "123456789012346000" << "123456789012346000.000000";
+        QTest::newRow("files over an input")
+            << "spec_1" << "urls" << "123456789012346000" << "123456789012346000.000000";
     }
     void refusedDragLeavesTheBox()
     {
         QFETCH(QString, name);
-        QFETCH(bool, image);
+        QFETCH(QString, carries);
         QFETCH(QString, capacitance);
         QFETCH(QString, value);
         Resonance r;
@@ -286,10 +291,13 @@ private Q_SLOTS:
         const QImage drawn = box->grab().toImage();
 
         QMimeData data;
-        if (image) {
+        if (carries == "image") {
             QImage picture(8, 8, QImage::Format_RGB32);
             picture.fill(Qt::red);
             data.setImageData(picture);
+        } else if (carries == "urls") {
+            data.setUrls({QUrl::fromLocalFile(QStringLiteral("/home/user/readings.csv"))});
+            QVERIFY(data.hasText() && !data.hasFormat(QStringLiteral("text/plain")));
         } else {
             data.setText(QStringLiteral("12345"));
         }

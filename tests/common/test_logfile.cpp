@@ -184,26 +184,44 @@ private Q_SLOTS:
         QCOMPARE(filesIn(dir.path()), QStringList{"gaugelog.csv"}); // nothing left of the new file
         QVERIFY(append(fresh, header, "Beta,1.2,GX-100,2026/12/12,00000008"));
         QCOMPARE(readFile(fresh), (header + "\r\nBeta,1.2,GX-100,2026/12/12,00000008\r\n").toLatin1());
+
+        // A file system that can name a file only by making it keeps the
+        // file its failed first line made, empty. The line that fails into
+        // it leaves it empty, and the next brings the header with it.
+        const QString made = writeFile(dir.filePath("made.csv"), QByteArray());
+        {
+            const FileSizeLimit full(header.size() + 8);
+            QVERIFY(!append(made, header, "Acme,1.2,GX-100,2026/12/12,00000007"));
+        }
+        QCOMPARE(readFile(made), QByteArray());
+        QVERIFY(append(made, header, "Beta,1.2,GX-100,2026/12/12,00000008"));
+        QCOMPARE(readFile(made), (header + "\r\nBeta,1.2,GX-100,2026/12/12,00000008\r\n").toLatin1());
     }
 
     // Another program (or window) appending the first line of the same new
     // file at the same moment: each line lands once, the header once and
-    // first, and no append is reported failed. On NFS too.
+    // first, and no append is reported failed. On NFS too, and where the
+    // file can only be made in place, empty at first.
     void simultaneousFirstAppends_data()
     {
         QTest::addColumn<bool>("record");
         QTest::addColumn<bool>("noRename");
-        QTest::newRow("log") << false << false;
-        QTest::newRow("record") << true << false;
-        QTest::newRow("log, no rename without replacing") << false << true;
+        QTest::addColumn<bool>("links"); // with noRename: hard links are made
+        QTest::newRow("log") << false << false << true;
+        QTest::newRow("record") << true << false << true;
+        QTest::newRow("log, no rename without replacing") << false << true << true;
+        QTest::newRow("log, nor hard links") << false << true << false;
+        QTest::newRow("record, nor hard links") << true << true << false;
     }
     void simultaneousFirstAppends()
     {
         QFETCH(bool, record);
         QFETCH(bool, noRename);
+        QFETCH(bool, links);
         constexpr int writers = 12;
-        // Without the second name, a file made in place would let a line
-        // in before its header only in a narrow gap: more rounds to see it.
+        // Without the second name, a line let in before the header, or a
+        // second header, would come only in a narrow gap: more rounds to
+        // see it.
         const int rounds = noRename ? 200 : 25;
         QTemporaryDir dir;
         QStringList names;
@@ -217,7 +235,7 @@ private Q_SLOTS:
             for (int i = 0; i < writers; ++i)
                 threads.emplace_back([&, i] {
                     if (noRename)
-                        onFileSystemWithout(true);
+                        onFileSystemWithout(links);
                     start.arrive_and_wait();
                     written[i] = appendTo(record, path, "V,I", QString::number(i));
                 });
