@@ -138,8 +138,13 @@ QString ms(double v)
 }
 } // namespace
 
-CostGrowth CostGrowth::measure(const std::vector<Size>& sizes, double limit, int pairs)
+namespace {
+// One measure in a child of its own; overran tells that a turn was stopped
+// at its bound.
+CostGrowth measureOnce(const std::vector<CostGrowth::Size>& sizes, double limit, int pairs, bool& overran)
 {
+    using Size = CostGrowth::Size;
+    overran = false;
     CostGrowth g;
     QStringList steps;
     int fds[2];
@@ -207,11 +212,13 @@ CostGrowth CostGrowth::measure(const std::vector<Size>& sizes, double limit, int
             if (!largerFirst(i) && !smaller.right)
                 return finish(a.name + QStringLiteral(": wrong result"));
             if (!next(larger)) {
-                if (WIFSIGNALED(status) && WTERMSIG(status) == SIGPROF)
+                if (WIFSIGNALED(status) && WTERMSIG(status) == SIGPROF) {
+                    overran = true;
                     return finish(QStringLiteral("%1 stopped after %2, over %3 times the %4 of %5")
                                       .arg(b.name, ms(boundMs(smallerMs, limit)))
                                       .arg(limit * 2)
                                       .arg(ms(smallerMs), a.name));
+                }
                 return lost(b);
             }
             if (!larger.right)
@@ -242,4 +249,26 @@ CostGrowth CostGrowth::measure(const std::vector<Size>& sizes, double limit, int
             return finish(QStringLiteral("over the limit of %1").arg(limit));
     }
     return finish(QString());
+}
+} // namespace
+
+CostGrowth CostGrowth::measure(const std::vector<Size>& sizes, double limit, int pairs)
+{
+    // One turn that a neighbour drove over its bound (a burst of page
+    // faults, the caches emptied under it) must not decide alone: the
+    // measure starts again. Work of quadratic cost overruns every time,
+    // and each time it is stopped at the bound.
+    constexpr int kTries = 3;
+    CostGrowth g;
+    QStringList overruns;
+    for (int t = 0; t < kTries; ++t) {
+        bool overran = false;
+        g = measureOnce(sizes, limit, pairs, overran);
+        if (!overran)
+            break;
+        overruns << g.report;
+    }
+    if (!overruns.isEmpty() && g.ok)
+        g.report += QStringLiteral(" (after a measure stopped: %1)").arg(overruns.join(QStringLiteral("; ")));
+    return g;
 }

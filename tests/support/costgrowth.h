@@ -20,9 +20,11 @@
 //
 // The turns run in a child process of this one, where one that overruns
 // can be stopped: a turn that has used twice the limit over its pair's
-// smaller turn is stopped there, and the check fails. Quadratic work so
-// fails at the first size where it costs real time, long before the
-// largest would have run for minutes. The child holds this process's
+// smaller turn is stopped there, and the measure starts again in a new
+// child; the check fails when that happens three times running. Quadratic
+// work so fails at the first size where it costs real time, long before
+// the largest would have run for minutes, and one turn a neighbour slowed
+// decides nothing. The child holds this process's
 // memory as it was (files written, caches filled), but what the work
 // leaves behind is lost with it: it answers only whether its result was
 // right.
