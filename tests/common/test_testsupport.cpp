@@ -1,4 +1,6 @@
 #include "support/boardsim.h"
+#include "support/costgrowth.h"
+#include "support/cputime.h"
 #include "support/fakeport.h"
 #include "support/filechoice.h"
 #include "support/loopgaps.h"
@@ -13,8 +15,11 @@
 #include "common/z_selectfile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <cmath>
 
 // The shared test fixtures do what the window tests rely on.
 class TestTestSupport : public QObject {
@@ -177,6 +182,48 @@ private Q_SLOTS:
             QCOMPARE(turns, 0);
             QCOMPARE(tries, 3);
         }
+    }
+
+    // The growth judge: work in proportion to its size passes, work of the
+    // square of its size fails at its first step, stopped at the bound; a
+    // turn a neighbour drove past the bound once decides nothing. The work
+    // is spun on the thread's own CPU clock.
+    void costGrowthJudgesGrowth_data()
+    {
+        QTest::addColumn<int>("power");
+        QTest::addColumn<bool>("overrunOnce");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("in proportion") << 1 << false << true;
+        QTest::newRow("in proportion, one turn overrun") << 1 << true << true;
+        QTest::newRow("square of the size") << 2 << false << false;
+    }
+    void costGrowthJudgesGrowth()
+    {
+        QFETCH(int, power);
+        QFETCH(bool, overrunOnce);
+        QFETCH(bool, ok);
+        TempFolders folders;
+        // The turns run in child processes: only a file tells a later one
+        // that the overrun has been.
+        const QString overrun = folders.workFile("overrun");
+        const auto size = [&](int n) {
+            return CostGrowth::Size{QStringLiteral("size %1").arg(n), [=] {
+                                        double ms = std::pow(0.25 * n, power);
+                                        if (overrunOnce && n == 64 && !QFile::exists(overrun)) {
+                                            writeFile(overrun, "x");
+                                            ms *= 100;
+                                        }
+                                        const double from = threadCpuSeconds();
+                                        while ((threadCpuSeconds() - from) * 1e3 < ms) {
+                                        }
+                                        return true;
+                                    }};
+        };
+        const CostGrowth g = CostGrowth::measure({size(8), size(64), size(512)}, 24);
+        QVERIFY2(g.ok == ok, qPrintable(g.report));
+        if (!ok)
+            QVERIFY2(g.report.contains("size 64 stopped after"), qPrintable(g.report));
+        QCOMPARE(QFile::exists(overrun), overrunOnce);
     }
 };
 
