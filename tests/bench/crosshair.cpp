@@ -11,6 +11,7 @@
 #include "bench/benchkit.h"
 #include "common/picturebox.h"
 #include "common/toolwindow.h"
+#include "support/pulsekept.h"
 #include "support/tempfolders.h"
 #include "utilities/framesource.h"
 #include "utilities/util_videocrosshair.h"
@@ -28,13 +29,6 @@
 #include <cstring>
 #include <vector>
 
-// The video sink brings up GStreamer's device monitor, which loads the
-// PulseAudio client library; that keeps its context until the process ends,
-// no leak of ours.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libpulse.so\n";
-}
 
 namespace {
 struct StillSource : FrameSource {

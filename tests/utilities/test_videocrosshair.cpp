@@ -1,3 +1,4 @@
+#include "support/pulsekept.h"
 #include "support/alertsink.h"
 #include "support/findcontrol.h"
 #include "support/tempfolders.h"
@@ -26,13 +27,6 @@
 
 #include <cstring>
 
-// GStreamer's device monitor, behind the camera list, loads the PulseAudio
-// client library, which keeps its context until the process ends; that is
-// no leak of ours.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libpulse.so\n";
-}
 
 namespace {
 Util_videocrosshair& window()
