@@ -50,7 +50,7 @@ QPointer<QMdiArea> g_mdi;
 // program's pixmap cache: memory that grew at every open of a window.
 const QIcon& frameIcon()
 {
-    // Kept to the end: an icon must not outlive the application object.
+    // Never destroyed: a static icon would be, after the application object.
     static const QIcon* icon = new QIcon(QApplication::style()->standardIcon(QStyle::SP_TitleBarMenuButton));
     return *icon;
 }
