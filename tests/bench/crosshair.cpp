@@ -9,6 +9,7 @@
 
 #include "app/a_main.h"
 #include "bench/benchkit.h"
+#include "bench/program.h"
 #include "common/picturebox.h"
 #include "common/toolwindow.h"
 #include "support/pulsekept.h"
@@ -19,7 +20,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QRadioButton>
-#include <QStandardPaths>
 #include <QVideoFrame>
 #include <QVideoFrameFormat>
 #include <QVideoSink>
@@ -74,10 +74,7 @@ void report(const char* what, std::vector<double> ms)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
-    TempFolders folders;
+    bench::Program program(argc, argv);
     mainWindow().show();
     const int runs = bench::smokeRun(argc, argv) ? 5 : 41;
 

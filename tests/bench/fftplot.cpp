@@ -7,6 +7,7 @@
 
 #include "app/a_main.h"
 #include "bench/benchkit.h"
+#include "bench/program.h"
 #include "common/toolwindow.h"
 #include "math/math_ffttester.h"
 #include "support/tempfolders.h"
@@ -17,17 +18,13 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
-    TempFolders folders;
+    bench::Program program(argc, argv);
     mainWindow().show();
 
     popup(QStringLiteral("Math_ffttester"));

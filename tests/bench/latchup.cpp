@@ -5,6 +5,7 @@
 //   bench_latchup [--smoke]
 
 #include "bench/benchkit.h"
+#include "bench/program.h"
 #include "support/boardsim.h"
 #include "support/ptypair.h"
 #include "support/tempfolders.h"
@@ -19,7 +20,6 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QStandardPaths>
 #include <cstdio>
 
 namespace {
@@ -72,10 +72,7 @@ void streamResults(int count)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
-    TempFolders folders;
+    bench::Program program(argc, argv);
     initchars();
     if (bench::smokeRun(argc, argv)) {
         streamResults(1000);

@@ -6,6 +6,7 @@
 
 #include "app/a_main.h"
 #include "bench/benchkit.h"
+#include "bench/program.h"
 #include "common/sha1.h"
 #include "common/toolwindow.h"
 #include "math/math_sha1tester.h"
@@ -16,15 +17,11 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
-    TempFolders folders;
+    bench::Program program(argc, argv);
     mainWindow().show();
 
     const QString published = QStringLiteral("34AA973C D4C4DAA4 F61EEB2B DBAD2731 6534016F");

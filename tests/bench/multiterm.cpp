@@ -14,6 +14,7 @@
 //   bench_multiterm [seconds per run, default 180 | --smoke]
 
 #include "bench/benchkit.h"
+#include "bench/program.h"
 #include "support/boardsim.h"
 #include "support/ptypair.h"
 #include "support/tempfolders.h"
@@ -28,7 +29,6 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QStandardPaths>
 #include <QTimer>
 
 #include <algorithm>
@@ -175,10 +175,7 @@ void run(int terminals, bool hex, int seconds)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
-    TempFolders folders;
+    bench::Program program(argc, argv);
     initchars();
     const int seconds = bench::smokeRun(argc, argv) ? 1 : argc > 1 ? std::max(1, atoi(argv[1])) : 180;
     for (bool hex : {false, true})

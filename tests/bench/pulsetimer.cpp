@@ -11,6 +11,7 @@
 #include "displays/pulseboard.h"
 
 #include "bench/benchkit.h"
+#include "bench/program.h"
 #include "support/tempfolders.h"
 
 #include "common/controlchars.h"
@@ -23,7 +24,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <cstdio>
 
 namespace {
@@ -97,11 +97,9 @@ void decodeBlock(const TempFolders& folders, PulseBoard& board, bool smoke, bool
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
+    bench::Program program(argc, argv);
+    const TempFolders& folders = program.folders;
     initchars();
-    TempFolders folders;
     const bool smoke = bench::smokeRun(argc, argv);
     auto* board = new PulseBoard;
     setFifoBackend(std::unique_ptr<FifoBackend>(board));

@@ -8,6 +8,7 @@
 //   bench_serial [--smoke]
 
 #include "bench/benchkit.h"
+#include "bench/program.h"
 #include "support/boardsim.h"
 #include "support/ptypair.h"
 #include "support/tempfolders.h"
@@ -21,7 +22,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QStandardPaths>
 #include <cstdio>
 
 namespace {
@@ -140,10 +140,7 @@ void streamThroughPty(int count)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
-    TempFolders folders;
+    bench::Program program(argc, argv);
     initchars();
     if (bench::smokeRun(argc, argv)) {
         for (int chunk : {64, 4096, 200000})

@@ -17,6 +17,7 @@
 // theirs in bench_textruns and bench_pulsetimer.
 
 #include "bench/benchkit.h"
+#include "bench/program.h"
 #include "support/filechoice.h"
 #include "support/tempfolders.h"
 
@@ -36,7 +37,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTextBlock>
 #include <cstdio>
 
@@ -176,10 +176,8 @@ void fill(int bytes)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
-    TempFolders folders;
+    bench::Program program(argc, argv);
+    const TempFolders& folders = program.folders;
     mainWindow().show();
     const bool smoke = bench::smokeRun(argc, argv);
     const QString only = argc > 1 && !smoke ? QString::fromLatin1(argv[1]) : QString();

@@ -8,6 +8,7 @@
 #include "displays/snifferboard.h"
 
 #include "bench/benchkit.h"
+#include "bench/program.h"
 #include "support/boardsim.h"
 #include "support/ptypair.h"
 #include "support/tempfolders.h"
@@ -20,7 +21,6 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QStandardPaths>
 #include <QTimer>
 #include <cstdio>
 
@@ -101,10 +101,7 @@ void run(const char* label, int count, bool paced)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
-    TempFolders folders;
+    bench::Program program(argc, argv);
     initchars();
     if (bench::smokeRun(argc, argv)) {
         run("full rate", 4267, true); // half a second

@@ -12,6 +12,7 @@
 
 #include "app/a_main.h"
 #include "bench/benchkit.h"
+#include "bench/program.h"
 #include "common/toolwindow.h"
 #include "math/math_primeslist.h"
 #include "support/filechoice.h"
@@ -26,7 +27,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <cmath>
 #include <cstdio>
 
@@ -149,10 +149,8 @@ void strip(int lines, const TempFolders& folders)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
-    TempFolders folders;
+    bench::Program program(argc, argv);
+    const TempFolders& folders = program.folders;
     mainWindow().show();
     if (bench::smokeRun(argc, argv)) {
         primes(20000);
