@@ -493,13 +493,18 @@ void Ctrl_8620_glimmerix::writeAnswer(const QString& frame)
         u->eeread->clear();
         u->rvmblock->clear();
     }
-    const bool recorded = recordBoard(written);
+    // The line stands for a board that left with this serial number: it is
+    // on the disk before the window goes on as if it were recorded.
+    const QString record = recordPath();
+    const QString line =
+        recordLine(written.customer, written.version, written.model, written.datestamp, written.serial);
+    const bool recorded = appendRecord(record, recordHeader(), line);
     // The first alert may see the window closed: the second still tells
     // what the operator must do.
     if (unsaved)
         settingsAlert(*unsaved);
     if (!recorded)
-        recordAlert(written);
+        recordAlert(record, line);
     if (!ui() || aborted())
         return;
     // A dump now would show a block a later write is about to replace.
@@ -516,22 +521,13 @@ void Ctrl_8620_glimmerix::writeAnswer(const QString& frame)
                  0);
 }
 
-bool Ctrl_8620_glimmerix::recordBoard(const PendingWrite& written)
-{
-    // The line stands for a board that left with this serial number: it is
-    // on the disk before the window goes on as if it were recorded.
-    return appendRecord(recordPath(), recordHeader(),
-                        recordLine(written.customer, written.version, written.model, written.datestamp,
-                                   written.serial));
-}
-
-void Ctrl_8620_glimmerix::recordAlert(const PendingWrite& written)
+void Ctrl_8620_glimmerix::recordAlert(const QString& record, const QString& line)
 {
     // The board holds its block already: the operator must be able to put
     // the line into the record by hand.
     alertbox(QStringLiteral("Shipped boards record error"),
-             QStringLiteral("Cannot write the shipped-boards record ") + recordPath()
+             QStringLiteral("Cannot write the shipped-boards record ") + record
                  + QStringLiteral("\r\n\r\nThe board was written. Add this line to the record by hand:\r\n\r\n")
-                 + recordLine(written.customer, written.version, written.model, written.datestamp, written.serial),
+                 + line,
              1);
 }

@@ -59,8 +59,7 @@ private:
     void write(bool advance);
     void writeAnswer(const QString& frame);
     void forgetUnanswered(qint64 nowMs);
-    static bool recordBoard(const PendingWrite& written);
-    static void recordAlert(const PendingWrite& written);
+    static void recordAlert(const QString& record, const QString& line);
     void showGrid();
     void setSerial(const QString& text);
     void loadSettings();
