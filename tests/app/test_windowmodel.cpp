@@ -1,5 +1,6 @@
 #include "support/loopwaits.h"
 #include "support/modal.h"
+#include "support/otherprogram.h"
 #include "support/quitting.h"
 #include "support/testmain.h"
 #include "support/typing.h"
@@ -169,32 +170,17 @@ private Q_SLOTS:
 
     // A window opened and closed again and again leaves the heap as it
     // was: nothing a frame makes for itself (its icon, the icon's copy in
-    // the pixmap cache) stays behind it.
+    // the pixmap cache) stays behind it. Measured in a program of its own,
+    // as a user's run is: what the tests before it left running here
+    // would count too.
     void openAndCloseKeepsTheHeapFlat()
     {
 #ifdef __SANITIZE_ADDRESS__
         QSKIP("the sanitizer's allocator keeps no count of the heap in use");
 #endif
-        Probe_window& w = FormSlots::get<Probe_window>();
-        const auto openAndClose = [&] {
-            w.show();
-            // Drawn, as the user sees it: the frame's title bar and icon.
-            w.subWindow()->grab();
-            w.unload();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        };
-        // Caches fill on the first opens, and the allocator settles (its
-        // share still shows over a few hundred cycles, less over more).
-        for (int i = 0; i < 200; ++i)
-            openAndClose();
-        const std::size_t before = ::mallinfo2().uordblks;
-        const int cycles = 1000;
-        for (int i = 0; i < cycles; ++i)
-            openAndClose();
-        const double perCycle = (double(::mallinfo2().uordblks) - double(before)) / cycles;
-        // A frame's own icon left about 2,000 bytes a cycle; with one
-        // shared icon, below 100 remain.
-        QVERIFY2(perCycle < 600, qPrintable(QStringLiteral("%1 bytes a cycle").arg(perCycle)));
+        OtherProgram other("HeapOfWindows", "openAndClose");
+        QVERIFY2(other.waitForLine("flat"), other.log().constData());
+        QVERIFY2(other.waitForEnd(), other.log().constData());
     }
 
     // Quitting while a handler waits: close handlers run, the wait ends,
@@ -218,5 +204,38 @@ private Q_SLOTS:
     }
 };
 
+// The program of TestWindowModel::openAndCloseKeepsTheHeapFlat.
+class HeapOfWindows : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void openAndClose()
+    {
+        if (!OtherProgram::startedAsOne())
+            QSKIP("the second program of TestWindowModel::openAndCloseKeepsTheHeapFlat");
+        Probe_window& w = FormSlots::get<Probe_window>();
+        const auto openAndClose = [&] {
+            w.show();
+            // Drawn, as the user sees it: the frame's title bar and icon.
+            w.subWindow()->grab();
+            w.unload();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        };
+        // Caches fill on the first opens, and the allocator settles: its
+        // share still shows over the first few hundred cycles.
+        for (int i = 0; i < 1000; ++i)
+            openAndClose();
+        const std::size_t before = ::mallinfo2().uordblks;
+        const int cycles = 1000;
+        for (int i = 0; i < cycles; ++i)
+            openAndClose();
+        const double perCycle = (double(::mallinfo2().uordblks) - double(before)) / cycles;
+        // A frame's own icon left about 2,000 bytes a cycle; with one
+        // shared icon nothing stays (a little is even given back).
+        QVERIFY2(perCycle < 600, qPrintable(QStringLiteral("%1 bytes a cycle").arg(perCycle)));
+        OtherProgram::tell("flat");
+    }
+};
+
 VOLTARIS_TEST(TestWindowModel);
+VOLTARIS_TEST(HeapOfWindows);
 #include "test_windowmodel.moc"
