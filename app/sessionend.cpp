@@ -7,6 +7,7 @@
 #include <QSocketNotifier>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -17,7 +18,11 @@ constexpr std::array<int, 3> endSignals{SIGTERM, SIGHUP, SIGINT};
 // Written by the handler, read by the event loop: a signal handler may do
 // next to nothing safely, so the quit itself runs from the loop.
 int g_wake[2] = {-1, -1};
-volatile sig_atomic_t g_signal = 0;
+// The handler's mask keeps a second signal off the thread that runs the
+// first, but the X and D-Bus threads can each take one at the same time:
+// the first to land is the one kept, by an exchange either thread sees.
+std::atomic<int> g_signal{0};
+static_assert(std::atomic<int>::is_always_lock_free, "the signal handler may use only a lock-free atomic");
 volatile sig_atomic_t g_interrupted = 0;
 std::array<struct sigaction, endSignals.size()> g_previous{};
 std::array<bool, endSignals.size()> g_taken{};
@@ -42,12 +47,10 @@ extern "C" void onEndSignal(int sig)
     // foreground group; a logout sends SIGTERM and SIGHUP straight after.
     // Whatever comes while a quit is under way (this program's own, a
     // signal's or the main window's) belongs to that quit, which goes on.
-    if (g_signal != 0 || quitting()) {
-        if (g_signal == 0)
-            g_signal = sig;
+    int none = 0;
+    const bool first = g_signal.compare_exchange_strong(none, sig);
+    if (!first || quitting())
         return;
-    }
-    g_signal = sig;
     const int saved = errno;
     const char byte = 1;
     [[maybe_unused]] const ssize_t n = ::write(g_wake[1], &byte, 1);
@@ -92,7 +95,7 @@ void release()
 void quitOnSessionEnd(bool on)
 {
     release();
-    g_signal = 0;
+    g_signal.store(0);
     g_interrupted = 0;
     if (!on)
         return;
@@ -125,7 +128,7 @@ void quitOnSessionEnd(bool on)
 
 int sessionEndSignal()
 {
-    return g_signal;
+    return g_signal.load();
 }
 
 int runMainWindow()

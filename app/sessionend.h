@@ -11,7 +11,9 @@
 // before (off). Taking them starts afresh: no signal has come yet.
 void quitOnSessionEnd(bool on);
 
-// The signal that ended this run, or 0.
+// The signal that ended this run, or 0: the first one taken. A second
+// never replaces it, but of two sent together the system may hand either
+// over first.
 int sessionEndSignal();
 
 // The program's run once it is set up: the main window until it closes,

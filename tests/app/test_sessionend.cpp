@@ -176,7 +176,9 @@ private Q_SLOTS:
 
     // Two signals back to back, the second as soon as the first is taken,
     // before the event loop can run the quit: one end. Every window unloads
-    // and saves, and the program ends as the first signal would have.
+    // and saves, and the program ends by one of the pair: two standard
+    // signals pending together are handed over lowest number first, and two
+    // of the program's threads can each take one at once.
     void signalPairEndsTheProgramAsOne_data() { addSignalPairRows(); }
     void signalPairEndsTheProgramAsOne()
     {
@@ -189,7 +191,40 @@ private Q_SLOTS:
         other.signal(first);
         other.signal(second);
         QVERIFY2(other.waitForEnd(), other.log().constData());
-        QVERIFY2(other.endedBySignal(first), other.log().constData());
+        QVERIFY2(other.endedBySignal(first) || other.endedBySignal(second), other.log().constData());
+        QCOMPARE(readFile(serialFile()), QByteArray("00000008\r\n"));
+    }
+
+    // Where the order is certain, raised one after the other on this
+    // thread before the loop can run the quit: the second never replaces
+    // the first, and the one quit saves the number.
+    void secondSignalNeverReplacesTheFirst_data()
+    {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("second");
+        QTest::addRow("SIGTERM, SIGHUP") << int(SIGTERM) << int(SIGHUP);
+        QTest::addRow("SIGHUP, SIGTERM") << int(SIGHUP) << int(SIGTERM);
+        QTest::addRow("SIGINT, SIGHUP") << int(SIGINT) << int(SIGHUP);
+        QTest::addRow("SIGHUP, SIGINT") << int(SIGHUP) << int(SIGINT);
+    }
+    void secondSignalNeverReplacesTheFirst()
+    {
+        QFETCH(int, first);
+        QFETCH(int, second);
+        TempFolders folders;
+        SessionSignals handled;
+        auto& w = glimmerixRaisedToEight();
+        ::raise(first);
+        ::raise(second);
+        const int taken = sessionEndSignal();
+        QTRY_VERIFY(!w.isLoaded());
+        const int ended = sessionEndSignal();
+        const bool quit = quitting();
+        // Stood up again before any check, so a fault here fails this row only.
+        recoverFromQuit();
+        QCOMPARE(taken, first);
+        QCOMPARE(ended, first);
+        QVERIFY(quit);
         QCOMPARE(readFile(serialFile()), QByteArray("00000008\r\n"));
     }
 
