@@ -76,14 +76,14 @@ private Q_SLOTS:
     {
         QFETCH(QString, script);
         QFETCH(QString, expect);
-        runScript(w(), "calcdata", script);
+        QCOMPARE(runScript(w(), "calcdata", script), QString());
         QCOMPARE(boxMismatch(w(), "calcdata", expect), QString());
     }
 
     // A change recomputes only for the box that has the focus.
     void changeOfUnfocusedBoxWaits()
     {
-        runScript(w(), "calcdata", "t0:3");
+        QCOMPARE(runScript(w(), "calcdata", "t0:3"), QString());
         paste(boxNamed(w(), "calcdata_6"), "2");
         QCOMPARE(boxMismatch(w(), "calcdata", "0=3;3=68.6550"), QString());
     }
