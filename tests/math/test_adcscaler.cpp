@@ -1,3 +1,4 @@
+#include "support/findcontrol.h"
 #include "support/modal.h"
 #include "support/tempfolders.h"
 #include "support/testmain.h"
@@ -37,7 +38,7 @@ class TestAdcScaler : public QObject {
     Math_adcscaler& w() { return FormSlots::get<Math_adcscaler>(); }
     Math_adcscalerdoc& help() { return FormSlots::get<Math_adcscalerdoc>(); }
     template <class T>
-    T* ctl(const QString& name) { return w().form()->findChild<T*>(name); }
+    T* ctl(const QString& name) { return controlOf<T>(w(), name); }
     QLineEdit* spec(int i) { return boxNamed(w(), QStringLiteral("spec_%1").arg(i)); }
     QString out(const char* name) { return ctl<QLineEdit>(name)->text(); }
     void choose(const char* list, const QString& text)
