@@ -1,5 +1,6 @@
 #include "support/findcontrol.h"
 #include "support/modal.h"
+#include "support/resistorchoice.h"
 #include "support/tempfolders.h"
 #include "support/testmain.h"
 #include "support/typing.h"
@@ -18,15 +19,6 @@
 #include <QTest>
 
 namespace {
-// Chooses a series and one of its values in the picker, then presses OK.
-std::function<void(QWidget*)> chooseValue(const QString& group, const QString& entry)
-{
-    return [group, entry](QWidget* picker) {
-        auto* combo = picker->findChild<QComboBox*>("Combo1");
-        combo->setCurrentIndex(combo->findText(group));
-        combo->setCurrentIndex(combo->findText(entry));
-    };
-}
 QColor background(QWidget* w)
 {
     return w->palette().color(QPalette::Base);

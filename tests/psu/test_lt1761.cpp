@@ -1,27 +1,15 @@
 #include "support/boxscript.h"
 #include "support/modal.h"
 #include "support/openfrommenu.h"
+#include "support/resistorchoice.h"
 #include "support/testmain.h"
 #include "support/typing.h"
 
 #include "psu/psutil_lt1761.h"
 #include "psu/regulatorcalc.h"
 
-#include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
-
-namespace {
-// Chooses a series and one of its values in the picker before its button.
-std::function<void(QWidget*)> chooseValue(const QString& group, const QString& entry)
-{
-    return [group, entry](QWidget* picker) {
-        auto* combo = picker->findChild<QComboBox*>("Combo1");
-        combo->setCurrentIndex(combo->findText(group));
-        combo->setCurrentIndex(combo->findText(entry));
-    };
-}
-} // namespace
 
 class TestLt1761 : public QObject {
     Q_OBJECT
