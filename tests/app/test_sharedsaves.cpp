@@ -10,6 +10,7 @@
 #include "support/alertsink.h"
 #include "support/filechoice.h"
 #include "support/filesizelimit.h"
+#include "support/findcontrol.h"
 #include "support/quitting.h"
 #include "support/tempfolders.h"
 #include "support/testmain.h"
@@ -30,15 +31,6 @@
 #include <algorithm>
 
 namespace {
-template <class W>
-W* ctl(ToolWindow& w, const char* name)
-{
-    auto* c = w.form()->findChild<W*>(QString::fromLatin1(name));
-    if (!c)
-        qFatal("no control %s", name);
-    return c;
-}
-
 // How many files the program has open in the folder: a save writes its
 // new file there (unnamed until it replaces the old one) while it is under
 // way.
@@ -97,27 +89,27 @@ private Q_SLOTS:
         mainWindow().popup(QStringLiteral("util_tabstripper"));
         ToolWindow& tabs = windowFor(QStringLiteral("util_tabstripper"));
         QVERIFY(tabs.isLoaded());
-        ctl<QCheckBox>(tabs, "savebackup")->setChecked(false);
+        controlOf<QCheckBox>(tabs, "savebackup")->setChecked(false);
         {
             FileChoiceAnswer pick(path);
-            ctl<QPushButton>(tabs, "Command1_0")->click();
+            controlOf<QPushButton>(tabs, "Command1_0")->click();
             QCOMPARE(pick.asked(), 1);
         }
-        QPushButton* tabsSave = ctl<QPushButton>(tabs, "Command1_1");
+        QPushButton* tabsSave = controlOf<QPushButton>(tabs, "Command1_1");
         QVERIFY(tabsSave->isEnabled());
 
         mainWindow().popup(QStringLiteral("math_primeslist"));
         ToolWindow& primes = windowFor(QStringLiteral("math_primeslist"));
         QVERIFY(primes.isLoaded());
-        QLineEdit* status = ctl<QLineEdit>(primes, "listcount");
-        paste(ctl<QLineEdit>(primes, "opfile"), path);
-        ctl<QCheckBox>(primes, "wrfile")->setChecked(true);
-        paste(ctl<QLineEdit>(primes, "ulimit"), QStringLiteral("6542"));
-        paste(ctl<QLineEdit>(primes, "dlimit"), QStringLiteral("6542"));
+        QLineEdit* status = controlOf<QLineEdit>(primes, "listcount");
+        paste(controlOf<QLineEdit>(primes, "opfile"), path);
+        controlOf<QCheckBox>(primes, "wrfile")->setChecked(true);
+        paste(controlOf<QLineEdit>(primes, "ulimit"), QStringLiteral("6542"));
+        paste(controlOf<QLineEdit>(primes, "dlimit"), QStringLiteral("6542"));
 
         AlertSink alerts;
         // Each save of the tab stripper that went through says so.
-        QLineEdit* tabsStatus = ctl<QLineEdit>(tabs, "sysstatus");
+        QLineEdit* tabsStatus = controlOf<QLineEdit>(tabs, "sysstatus");
         QSignalSpy tabsShown(tabsStatus, &QLineEdit::textChanged);
         const auto tabsSaved = [&] {
             return int(std::count_if(tabsShown.cbegin(), tabsShown.cend(), [](const QList<QVariant>& shown) {
@@ -156,7 +148,7 @@ private Q_SLOTS:
         });
         turns.start();
         closer.start();
-        ctl<QPushButton>(primes, "Command1")->click();
+        controlOf<QPushButton>(primes, "Command1")->click();
         turns.stop();
         closer.stop();
         QCOMPARE(int(stage), int(Done));
@@ -190,7 +182,7 @@ private Q_SLOTS:
             QCOMPARE(tabsAlerts, 1);
             QVERIFY(alerts.texts.first().contains(path));
             QVERIFY(alerts.texts.first().contains(QStringLiteral("writing failed")));
-            QVERIFY(!ctl<QLineEdit>(tabs, "sysstatus")->text().contains(QStringLiteral("Converted file saved")));
+            QVERIFY(!controlOf<QLineEdit>(tabs, "sysstatus")->text().contains(QStringLiteral("Converted file saved")));
         }
         QCOMPARE(QDir(folders->work()).entryList(QDir::Files), QStringList{"Primes.txt"});
     }

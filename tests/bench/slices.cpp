@@ -19,6 +19,7 @@
 #include "bench/benchkit.h"
 #include "bench/program.h"
 #include "support/filechoice.h"
+#include "support/findcontrol.h"
 #include "support/tempfolders.h"
 
 #include "app/a_main.h"
@@ -42,16 +43,10 @@
 
 namespace {
 
-template <class W>
-W* ctl(ToolWindow& w, const char* name)
-{
-    return w.form()->findChild<W*>(QString::fromLatin1(name));
-}
-
 void click(ToolWindow& w, const char* button, const QString& chosen)
 {
     FileChoiceAnswer pick(chosen);
-    ctl<QPushButton>(w, button)->click();
+    controlOf<QPushButton>(w, button)->click();
 }
 
 void pkp(int n, const TempFolders& folders)
@@ -69,7 +64,7 @@ void pkp(int n, const TempFolders& folders)
     bench::reportSlices(qPrintable(QStringLiteral("pkp %1 placements").arg(n)), [&] {
         click(w, "Command1_0", boardFile);
         click(w, "Command1_1", partsFile);
-        ctl<QPushButton>(w, "Command1_2")->click();
+        controlOf<QPushButton>(w, "Command1_2")->click();
     });
     const QByteArray top = readFile(folders.workFile("big_TOP.TXT"));
     const QByteArray last = "R" + QByteArray::number(n - 1) + '\t' + QByteArray::number(n - 1) + "\t0\t0\tP" +
@@ -77,10 +72,10 @@ void pkp(int n, const TempFolders& folders)
     bench::Verdict& v = bench::verdict();
     v.check(top.count('\n') == n / 2 + 3 && top.endsWith(last), "pkp: %lld top file lines of %d",
             qint64(top.count('\n')), n / 2 + 3);
-    v.check(ctl<QPlainTextEdit>(w, "topdata")->document()->blockCount() == n / 2 + 3, "pkp: %d top lines shown",
-            ctl<QPlainTextEdit>(w, "topdata")->document()->blockCount());
-    v.check(ctl<QPlainTextEdit>(w, "orphans")->toPlainText() == QStringLiteral("X1\textra"), "pkp: orphans \"%s\"",
-            qPrintable(ctl<QPlainTextEdit>(w, "orphans")->toPlainText().left(60)));
+    v.check(controlOf<QPlainTextEdit>(w, "topdata")->document()->blockCount() == n / 2 + 3, "pkp: %d top lines shown",
+            controlOf<QPlainTextEdit>(w, "topdata")->document()->blockCount());
+    const QString orphans = controlOf<QPlainTextEdit>(w, "orphans")->toPlainText();
+    v.check(orphans == QStringLiteral("X1\textra"), "pkp: orphans \"%s\"", qPrintable(orphans.left(60)));
     w.unload();
 }
 
@@ -94,10 +89,10 @@ void net(int n, const TempFolders& folders)
     const QString path = writeFile(folders.workFile("large.TXT"), big);
     popup("Util_netcruncher");
     auto& w = FormSlots::get<Util_netcruncher>();
-    ctl<QCheckBox>(w, "asort")->setChecked(true);
+    controlOf<QCheckBox>(w, "asort")->setChecked(true);
     bench::reportSlices(qPrintable(QStringLiteral("net %1 nets").arg(n)), [&] { click(w, "cmmd_0", path); });
-    auto* nets = ctl<QComboBox>(w, "netlister");
-    const QString nodes = ctl<QPlainTextEdit>(w, "netspec_3")->toPlainText();
+    auto* nets = controlOf<QComboBox>(w, "netlister");
+    const QString nodes = controlOf<QPlainTextEdit>(w, "netspec_3")->toPlainText();
     bench::verdict().check(nets->count() == n && nets->itemText(0) == QStringLiteral("N1") &&
                                nodes == QStringLiteral("R1,2\nU1,1"),
                            "net: %d nets listed of %d, first \"%s\" with \"%s\"", int(nets->count()), n,
@@ -146,8 +141,8 @@ void checksum(int bytes, const TempFolders& folders)
     auto& w = FormSlots::get<PIC_checksummer>();
     bench::reportSlices(qPrintable(QStringLiteral("checksum %1 bytes").arg(hex.size())),
                         [&] { click(w, "Command1", path); });
-    auto* comments = ctl<QPlainTextEdit>(w, "comment");
-    const QString errors = ctl<QPlainTextEdit>(w, "errorbox")->toPlainText();
+    auto* comments = controlOf<QPlainTextEdit>(w, "comment");
+    const QString errors = controlOf<QPlainTextEdit>(w, "errorbox")->toPlainText();
     bench::verdict().check(comments->blockCount() == records + 1 && errors.startsWith(u"No errors detected"),
                            "checksum: %d comment lines of %d records, \"%s\"", comments->blockCount(), records,
                            qPrintable(errors.left(60)));

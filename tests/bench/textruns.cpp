@@ -16,6 +16,7 @@
 #include "common/toolwindow.h"
 #include "math/math_primeslist.h"
 #include "support/filechoice.h"
+#include "support/findcontrol.h"
 #include "support/tempfolders.h"
 #include "utilities/util_tabstripper.h"
 
@@ -31,12 +32,6 @@
 #include <cstdio>
 
 namespace {
-template <class W>
-W* ctl(ToolWindow& w, const char* name)
-{
-    return w.form()->findChild<W*>(QString::fromLatin1(name));
-}
-
 // The file's line k (from 1): a blank, k, a blank, the k-th prime.
 QByteArray primeLine(int k, qint32 prime)
 {
@@ -60,17 +55,17 @@ void primes(int n)
     const std::vector<qint32> reference = bench::primesUpTo(qint32(std::max(n, 6) * (ln + std::log(ln))) + 16);
     popup("Math_primeslist");
     auto& w = FormSlots::get<Math_primeslist>();
-    ctl<QLineEdit>(w, "ulimit")->setText(QString::number(n));
-    ctl<QLineEdit>(w, "dlimit")->setText(QStringLiteral("10000"));
-    ctl<QCheckBox>(w, "wrfile")->setChecked(true);
-    const QString file = ctl<QLineEdit>(w, "opfile")->text();
+    controlOf<QLineEdit>(w, "ulimit")->setText(QString::number(n));
+    controlOf<QLineEdit>(w, "dlimit")->setText(QStringLiteral("10000"));
+    controlOf<QCheckBox>(w, "wrfile")->setChecked(true);
+    const QString file = controlOf<QLineEdit>(w, "opfile")->text();
     QFile::remove(file);
-    auto* count = ctl<QLineEdit>(w, "listcount");
+    auto* count = controlOf<QLineEdit>(w, "listcount");
     const QByteArray lastLine = primeLine(n, reference[size_t(n - 1)]) + "\r\n";
     QElapsedTimer t;
     t.start();
     bench::reportSlices(qPrintable(QStringLiteral("primes %1").arg(n)), [&] {
-        ctl<QPushButton>(w, "Command1")->click();
+        controlOf<QPushButton>(w, "Command1")->click();
         bench::waitUntil([&] { return count->text().startsWith(u"The first") && endsWith(file, lastLine); }, 600000);
     });
     std::printf("primes %d: %8.1f ms in the window (%s), file %lld bytes\n", n, t.nsecsElapsed() / 1e6,
@@ -115,8 +110,8 @@ void strip(int lines, const TempFolders& folders)
     const QString path = writeFile(folders.workFile("big.c"), bytes);
     popup("Util_tabstripper");
     auto& w = FormSlots::get<Util_tabstripper>();
-    auto* load = ctl<QPushButton>(w, "Command1_0");
-    auto* status = ctl<QLineEdit>(w, "sysstatus");
+    auto* load = controlOf<QPushButton>(w, "Command1_0");
+    auto* status = controlOf<QLineEdit>(w, "sysstatus");
     FileChoiceAnswer pick(path);
     QElapsedTimer t;
     t.start();
@@ -124,17 +119,17 @@ void strip(int lines, const TempFolders& folders)
         load->click();
         bench::waitUntil([&] { return load->isEnabled() && status->text().startsWith(u"OK"); }, 600000);
     });
-    auto* shown = ctl<QPlainTextEdit>(w, "processedfile");
+    auto* shown = controlOf<QPlainTextEdit>(w, "processedfile");
     std::printf("strip %d lines, %lld bytes: %8.1f ms in the window (%s; %s lines; %lld characters shown)\n", lines,
                 qint64(bytes.size()), t.nsecsElapsed() / 1e6, qPrintable(status->text()),
-                qPrintable(ctl<QLineEdit>(w, "rlines")->text()), qint64(shown->document()->characterCount()));
+                qPrintable(controlOf<QLineEdit>(w, "rlines")->text()), qint64(shown->document()->characterCount()));
 
     bench::Verdict& v = bench::verdict();
     v.check(status->text().simplified() == QStringLiteral("OK: %1 tabs stripped").arg(3 * lines),
             "strip: status \"%s\" for %d tabs", qPrintable(status->text()), 3 * lines);
-    v.check(ctl<QLineEdit>(w, "rlines")->text() == QString::number(lines), "strip: %s lines counted of %d",
-            qPrintable(ctl<QLineEdit>(w, "rlines")->text()), lines);
-    const int tabSize = ctl<QLineEdit>(w, "tabsize")->text().toInt();
+    v.check(controlOf<QLineEdit>(w, "rlines")->text() == QString::number(lines), "strip: %s lines counted of %d",
+            qPrintable(controlOf<QLineEdit>(w, "rlines")->text()), lines);
+    const int tabSize = controlOf<QLineEdit>(w, "tabsize")->text().toInt();
     const QStringList got = shown->toPlainText().split(u'\n');
     int wrong = 0, firstWrong = 0;
     for (int i = 0; i < lines; ++i)

@@ -8,22 +8,18 @@
 #include "app/menutree.h"
 #include "app/windowtable.h"
 #include "bench/benchkit.h"
+#include "bench/program.h"
 #include "common/toolwindow.h"
-#include "support/tempfolders.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QStandardPaths>
 #include <QTimer>
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
-    TempFolders folders;
+    bench::Program program(argc, argv);
     QTimer closer; // answers any alert a window raises on load
     closer.setInterval(20);
     QObject::connect(&closer, &QTimer::timeout, [] {

@@ -1,4 +1,5 @@
 #include "support/boardsim.h"
+#include "support/boxscript.h"
 #include "support/costgrowth.h"
 #include "support/cputime.h"
 #include "support/fakeport.h"
@@ -9,6 +10,7 @@
 #include "support/testmain.h"
 
 #include "common/commondialog.h"
+#include "common/designtool.h"
 #include "common/portcontroller.h"
 #include "common/timeslice.h"
 #include "common/verror.h"
@@ -20,6 +22,17 @@
 #include <QTest>
 
 #include <cmath>
+
+// Two boxes for scripts to type into, spec_0 and spec_1.
+class Probe_script : public DesignTool {
+    Q_OBJECT
+public:
+    Probe_script() : DesignTool("Probe_script", QSize(4000, 1200), Rules{}) {}
+
+protected:
+    void build(QWidget* form) override { addBoxes(form, {{0, "A", "", ""}, {1, "B", "", ""}}, Grid{}); }
+    void recalc(int) override {}
+};
 
 // The shared test fixtures do what the window tests rely on.
 class TestTestSupport : public QObject {
@@ -224,6 +237,35 @@ private Q_SLOTS:
         if (!ok)
             QVERIFY2(g.report.contains("size 64 stopped after"), qPrintable(g.report));
         QCOMPARE(QFile::exists(overrun), overrunOnce);
+    }
+
+    // A box script stops at a step it cannot run and says which, so a
+    // table row whose steps never ran fails rather than passing on the
+    // boxes' old texts. The steps before it have run, none after it.
+    void boxScriptReportsStepsItCannotRun_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("boxes");
+        QTest::newRow("every step runs") << "t0:5;a0:1;t1:2;e1" << "" << "0=51;1=2";
+        QTest::newRow("a box the window lacks")
+            << "t0:5;t2:7;t1:2" << "step \"t2:7\": no box spec_2 on Probe_script" << "0=5;1=";
+        QTest::newRow("an unknown step") << "t0:5;x1:2;t1:2" << "step \"x1:2\": no such step" << "0=5;1=";
+        QTest::newRow("no box number") << "t0:5;t:2;t1:2" << "step \"t:2\": no box number" << "0=5;1=";
+    }
+    void boxScriptReportsStepsItCannotRun()
+    {
+        QFETCH(QString, script);
+        QFETCH(QString, failure);
+        QFETCH(QString, boxes);
+        auto& w = FormSlots::get<Probe_script>();
+        w.load();
+        w.show();
+        const QString got = runScript(w, "spec", script);
+        const QString shown = boxMismatch(w, "spec", boxes);
+        w.unload();
+        QCOMPARE(got, failure);
+        QCOMPARE(shown, QString());
     }
 };
 

@@ -1,3 +1,4 @@
+#include "support/findcontrol.h"
 #include "support/testmain.h"
 #include "support/typing.h"
 
@@ -33,7 +34,7 @@ class TestCapDesigner : public QObject {
     Q_OBJECT
     RLC_capdesigner& w() { return FormSlots::get<RLC_capdesigner>(); }
     template <class T>
-    T* ctl(const QString& name) { return w().form()->findChild<T*>(name); }
+    T* ctl(const QString& name) { return controlOf<T>(w(), name); }
     QLineEdit* spec(int i) { return boxNamed(w(), QStringLiteral("spec_%1").arg(i)); }
     QString text(const QString& name) { return ctl<QLineEdit>(name)->text(); }
     QString pf() { return text("capacitance_3"); }

@@ -1,3 +1,4 @@
+#include "support/findcontrol.h"
 #include "support/testmain.h"
 #include "support/typing.h"
 
@@ -15,7 +16,7 @@ class TestInductorAir : public QObject {
     Q_OBJECT
     RLC_inductorair& w() { return FormSlots::get<RLC_inductorair>(); }
     template <class T>
-    T* ctl(const QString& name) { return w().form()->findChild<T*>(name); }
+    T* ctl(const QString& name) { return controlOf<T>(w(), name); }
     QLineEdit* spec(int i) { return boxNamed(w(), QStringLiteral("spec_%1").arg(i)); }
     // Spacing, Wire Diameter, OD, Length-Actual, Inductance, Wire Length, Wire DCR
     QStringList outputs()

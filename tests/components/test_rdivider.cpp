@@ -1,26 +1,14 @@
 #include "support/modal.h"
+#include "support/resistorchoice.h"
 #include "support/testmain.h"
 #include "support/typing.h"
 
 #include "components/dividercalc.h"
 #include "components/rlc_rdivider1.h"
 
-#include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
-
-namespace {
-// Chooses a series and one of its values in the picker before its button.
-std::function<void(QWidget*)> chooseValue(const QString& group, const QString& entry)
-{
-    return [group, entry](QWidget* picker) {
-        auto* combo = picker->findChild<QComboBox*>("Combo1");
-        combo->setCurrentIndex(combo->findText(group));
-        combo->setCurrentIndex(combo->findText(entry));
-    };
-}
-} // namespace
 
 class TestRdivider : public QObject {
     Q_OBJECT

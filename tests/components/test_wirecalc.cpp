@@ -1,3 +1,4 @@
+#include "support/findcontrol.h"
 #include "support/testmain.h"
 #include "support/tempfolders.h"
 #include "support/typing.h"
@@ -19,7 +20,7 @@ class TestWireCalc : public QObject {
     Q_OBJECT
     Cond_wirecalc& w() { return FormSlots::get<Cond_wirecalc>(); }
     template <class T>
-    T* ctl(const QString& name) { return w().form()->findChild<T*>(name); }
+    T* ctl(const QString& name) { return controlOf<T>(w(), name); }
     QLineEdit* spec(int i) { return boxNamed(w(), QStringLiteral("spec_%1").arg(i)); }
     QStringList results()
     {

@@ -8,6 +8,7 @@
 #include "support/controllerbench.h"
 #include "support/fakeport.h"
 #include "support/filesizelimit.h"
+#include "support/findcontrol.h"
 #include "support/modal.h"
 #include "support/ptypair.h"
 #include "support/tempfolders.h"
@@ -43,7 +44,7 @@ struct Bench : ControllerBench<Ctrl_6141_batterygauge, GaugeBoard> {
     template <class T>
     T* ctl(const QString& name) const
     {
-        return w.form()->findChild<T*>(name);
+        return controlOf<T>(w, name);
     }
     QStringList shown() const
     {

@@ -7,6 +7,7 @@
 #include "support/closewhen.h"
 #include "support/controllerbench.h"
 #include "support/fakeport.h"
+#include "support/findcontrol.h"
 #include "support/modal.h"
 #include "support/ptypair.h"
 #include "support/quitting.h"
@@ -51,7 +52,7 @@ struct Bench : ControllerBench<Ctrl_7547_dualdac, DacBoard> {
     template <class T>
     T* ctl(const QString& name) const
     {
-        return w.form()->findChild<T*>(name);
+        return controlOf<T>(w, name);
     }
     QComboBox* baud() const { return ctl<QComboBox>("baudrateselect"); }
     QScrollBar* bar(int i) const { return ctl<QScrollBar>(arrayName("vset", i)); }

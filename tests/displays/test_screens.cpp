@@ -3,6 +3,7 @@
 // ever opened or sent.
 
 #include "support/alertsink.h"
+#include "support/findcontrol.h"
 #include "support/ptypair.h"
 #include "support/testmain.h"
 
@@ -38,7 +39,7 @@ struct Panel {
     template <class T>
     T* ctl(const QString& name) const
     {
-        return w.form()->template findChild<T*>(name);
+        return controlOf<T>(w, name);
     }
     QScrollBar* bar(const char* name, int i) const { return ctl<QScrollBar>(arrayName(name, i)); }
     QString shown(const char* name, int i) const { return ctl<QLineEdit>(arrayName(name, i))->text(); }

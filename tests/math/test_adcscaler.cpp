@@ -1,4 +1,6 @@
+#include "support/findcontrol.h"
 #include "support/modal.h"
+#include "support/resistorchoice.h"
 #include "support/tempfolders.h"
 #include "support/testmain.h"
 #include "support/typing.h"
@@ -17,15 +19,6 @@
 #include <QTest>
 
 namespace {
-// Chooses a series and one of its values in the picker, then presses OK.
-std::function<void(QWidget*)> chooseValue(const QString& group, const QString& entry)
-{
-    return [group, entry](QWidget* picker) {
-        auto* combo = picker->findChild<QComboBox*>("Combo1");
-        combo->setCurrentIndex(combo->findText(group));
-        combo->setCurrentIndex(combo->findText(entry));
-    };
-}
 QColor background(QWidget* w)
 {
     return w->palette().color(QPalette::Base);
@@ -37,7 +30,7 @@ class TestAdcScaler : public QObject {
     Math_adcscaler& w() { return FormSlots::get<Math_adcscaler>(); }
     Math_adcscalerdoc& help() { return FormSlots::get<Math_adcscalerdoc>(); }
     template <class T>
-    T* ctl(const QString& name) { return w().form()->findChild<T*>(name); }
+    T* ctl(const QString& name) { return controlOf<T>(w(), name); }
     QLineEdit* spec(int i) { return boxNamed(w(), QStringLiteral("spec_%1").arg(i)); }
     QString out(const char* name) { return ctl<QLineEdit>(name)->text(); }
     void choose(const char* list, const QString& text)

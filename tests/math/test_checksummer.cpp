@@ -1,4 +1,5 @@
 #include "support/filechoice.h"
+#include "support/findcontrol.h"
 #include "support/loopgaps.h"
 #include "support/quitting.h"
 #include "support/sha1text.h"
@@ -55,7 +56,7 @@ class TestChecksummer : public QObject {
     Q_OBJECT
     PIC_checksummer& w() { return FormSlots::get<PIC_checksummer>(); }
     template <class T>
-    T* ctl(const char* name) { return w().form()->findChild<T*>(name); }
+    T* ctl(const char* name) { return controlOf<T>(w(), name); }
     QString box(const char* name) { return ctl<QLineEdit>(name)->text(); }
     QString text(const char* name) { return ctl<QPlainTextEdit>(name)->toPlainText(); }
 

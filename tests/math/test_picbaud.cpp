@@ -1,3 +1,4 @@
+#include "support/findcontrol.h"
 #include "support/modal.h"
 #include "support/testmain.h"
 #include "support/typing.h"
@@ -17,7 +18,7 @@ class TestPicBaud : public QObject {
     Q_OBJECT
     PIC_picbaud& w() { return FormSlots::get<PIC_picbaud>(); }
     template <class T>
-    T* ctl(const QString& name) { return w().form()->findChild<T*>(name); }
+    T* ctl(const QString& name) { return controlOf<T>(w(), name); }
     QComboBox* clock(int i) { return ctl<QComboBox>(QStringLiteral("clock_%1").arg(i)); }
     QLineEdit* manual() { return ctl<QLineEdit>("manual"); }
     QString useclock() { return ctl<QLineEdit>("useclock")->text(); }

@@ -1,3 +1,4 @@
+#include "support/findcontrol.h"
 #include "support/modal.h"
 #include "support/openfrommenu.h"
 #include "support/tempfolders.h"
@@ -33,7 +34,7 @@ class TestPicPins : public QObject {
     Q_OBJECT
     PIC_picpins& w() { return FormSlots::get<PIC_picpins>(); }
     template <class T>
-    T* ctl(const QString& name) { return w().form()->findChild<T*>(name); }
+    T* ctl(const QString& name) { return controlOf<T>(w(), name); }
     QLineEdit* box(const QString& name, int k) { return ctl<QLineEdit>(name + '_' + QString::number(k)); }
     QRadioButton* mode(int i) { return ctl<QRadioButton>("iomode_" + QString::number(i)); }
     QComboBox* device() { return ctl<QComboBox>("device"); }

@@ -1,5 +1,6 @@
 #include "support/alertsink.h"
 #include "support/filechoice.h"
+#include "support/findcontrol.h"
 #include "support/loopgaps.h"
 #include "support/newersaves.h"
 #include "support/tempfolders.h"
@@ -35,10 +36,7 @@ Math_primeslist& window()
 template <class W>
 W* ctl(const char* name)
 {
-    auto* w = window().form()->findChild<W*>(name);
-    if (!w)
-        qFatal("no control %s", name);
-    return w;
+    return controlOf<W>(window(), name);
 }
 QLineEdit* box(const char* name)
 {

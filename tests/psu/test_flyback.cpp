@@ -68,7 +68,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, script);
         QFETCH(QString, expect);
-        runScript(w(), "spec", script);
+        QCOMPARE(runScript(w(), "spec", script), QString());
         QCOMPARE(boxMismatch(w(), "spec", expect), QString());
     }
 

@@ -77,7 +77,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, script);
         QFETCH(QString, expect);
-        runScript(w(), "spec", script);
+        QCOMPARE(runScript(w(), "spec", script), QString());
         QCOMPARE(boxMismatch(w(), "spec", expect), QString());
     }
 
@@ -96,7 +96,7 @@ private Q_SLOTS:
         QFETCH(QString, script);
         QFETCH(int, pot);
         QFETCH(QString, expect);
-        runScript(w(), "spec", script);
+        QCOMPARE(runScript(w(), "spec", script), QString());
         choosePot(pot);
         QCOMPARE(boxMismatch(w(), "spec", expect), QString());
     }

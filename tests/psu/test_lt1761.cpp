@@ -1,27 +1,15 @@
 #include "support/boxscript.h"
 #include "support/modal.h"
 #include "support/openfrommenu.h"
+#include "support/resistorchoice.h"
 #include "support/testmain.h"
 #include "support/typing.h"
 
 #include "psu/psutil_lt1761.h"
 #include "psu/regulatorcalc.h"
 
-#include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
-
-namespace {
-// Chooses a series and one of its values in the picker before its button.
-std::function<void(QWidget*)> chooseValue(const QString& group, const QString& entry)
-{
-    return [group, entry](QWidget* picker) {
-        auto* combo = picker->findChild<QComboBox*>("Combo1");
-        combo->setCurrentIndex(combo->findText(group));
-        combo->setCurrentIndex(combo->findText(entry));
-    };
-}
-} // namespace
 
 class TestLt1761 : public QObject {
     Q_OBJECT
@@ -76,14 +64,14 @@ private Q_SLOTS:
     {
         QFETCH(QString, script);
         QFETCH(QString, expect);
-        runScript(w(), "calcdata", script);
+        QCOMPARE(runScript(w(), "calcdata", script), QString());
         QCOMPARE(boxMismatch(w(), "calcdata", expect), QString());
     }
 
     // A change recomputes only for the box that has the focus.
     void changeOfUnfocusedBoxWaits()
     {
-        runScript(w(), "calcdata", "t0:3");
+        QCOMPARE(runScript(w(), "calcdata", "t0:3"), QString());
         paste(boxNamed(w(), "calcdata_6"), "2");
         QCOMPARE(boxMismatch(w(), "calcdata", "0=3;3=68.6550"), QString());
     }

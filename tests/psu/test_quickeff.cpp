@@ -70,14 +70,14 @@ private Q_SLOTS:
     {
         QFETCH(QString, script);
         QFETCH(QString, expect);
-        runScript(w(), "spec", script);
+        QCOMPARE(runScript(w(), "spec", script), QString());
         QCOMPARE(boxMismatch(w(), "spec", expect), QString());
     }
 
     // Each typed key first recomputes on the text before it.
     void keyRecomputesOnOldText()
     {
-        runScript(w(), "spec", "t0:5;t1:2;t2:1;t3:1;e3");
+        QCOMPARE(runScript(w(), "spec", "t0:5;t1:2;t2:1;t3:1;e3"), QString());
         QCOMPARE(boxMismatch(w(), "spec", "6=1000.000"), QString());
         auto* iin = w().form()->findChild<QLineEdit*>("spec_3");
         iin->home(false);
@@ -90,14 +90,14 @@ private Q_SLOTS:
 
     void zeroIinLeavesOtherColumns()
     {
-        runScript(w(), "spec", "t0:5;t1:2;t2:12;t3:1;t7:5;t8:2;t9:12;t10:1;e10");
-        runScript(w(), "spec", "t3:0;e3");
+        QCOMPARE(runScript(w(), "spec", "t0:5;t1:2;t2:12;t3:1;t7:5;t8:2;t9:12;t10:1;e10"), QString());
+        QCOMPARE(runScript(w(), "spec", "t3:0;e3"), QString());
         QCOMPARE(boxMismatch(w(), "spec", "6=--------;4=10.000;5=0.000;13=83.333"), QString());
     }
 
     void decimalsOption()
     {
-        runScript(w(), "spec", "t1:2.5;e1");
+        QCOMPARE(runScript(w(), "spec", "t1:2.5;e1"), QString());
         option(0);
         QCOMPARE(boxMismatch(w(), "spec", "1=3.;0=0.;6=0."), QString());
         option(6);
@@ -106,7 +106,7 @@ private Q_SLOTS:
 
     void settingsRoundTrip()
     {
-        runScript(w(), "spec", "t0:5;t1:2.34567;t2:12;t3:1;e3;t14:9.5;e14");
+        QCOMPARE(runScript(w(), "spec", "t0:5;t1:2.34567;t2:12;t3:1;e3;t14:9.5;e14"), QString());
         w().unload();
         const QByteArray saved = readFile(PSUtil_quickeff::settingsPath());
         QCOMPARE(saved.count("\r\n"), 21);
@@ -134,7 +134,7 @@ private Q_SLOTS:
         QFETCH(QString, script);
         QFETCH(QByteArray, line);
         QFETCH(QString, shown);
-        runScript(w(), "spec", script + ";t1:2;t2:10;t3:1;e3");
+        QCOMPARE(runScript(w(), "spec", script + ";t1:2;t2:10;t3:1;e3"), QString());
         w().unload();
         QVERIFY(readFile(PSUtil_quickeff::settingsPath()).startsWith(line + "\r\n2.000000\r\n"));
         QVERIFY(openFromMenu<PSUtil_quickeff>("zquickeff").visible());

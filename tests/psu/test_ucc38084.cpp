@@ -63,7 +63,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, script);
         QFETCH(QString, expect);
-        runScript(w(), "spec", script);
+        QCOMPARE(runScript(w(), "spec", script), QString());
         QCOMPARE(boxMismatch(w(), "spec", expect), QString());
     }
 
@@ -87,7 +87,7 @@ private Q_SLOTS:
 
     void typingDoesNotMoveSlider()
     {
-        runScript(w(), "spec", "t0:361.5;e0");
+        QCOMPARE(runScript(w(), "spec", "t0:361.5;e0"), QString());
         QCOMPARE(slider()->value(), 0);
     }
 

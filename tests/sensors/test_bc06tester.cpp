@@ -254,24 +254,12 @@ private Q_SLOTS:
         b.check("countenable")->setChecked(true);
         b.click(1);
         QTRY_VERIFY(b.sim.results >= 5);
-        ModalAnswer alert("Command1_0");
-        b.sim.vanish();
-        QTRY_VERIFY(alert.answered());
-        QCOMPARE(alert.title(), QStringLiteral("Com port error"));
-        ModalAnswer second("Command1_0", 200);
-        QTest::qWait(200);
-        QVERIFY(!second.answered());
-        QCOMPARE(b.w.serial.portopen, 0);
-        auto* ports = b.w.form()->findChild<QComboBox*>("portselect");
-        QCOMPARE(ports->currentIndex(), 0);
+        b.vanish();
 
         // The window reopens a port and goes on.
         PtyPair pty2;
         LatchupBoard sim2(pty2);
-        b.w.unload();
-        b.w.show();
-        ports = b.w.form()->findChild<QComboBox*>("portselect");
-        ports->setCurrentIndex(ports->findText(pty2.path()));
+        b.reopen(pty2.path());
         QCOMPARE(b.w.serial.portopen, -1);
         b.check("countenable")->setChecked(true);
         b.click(0);

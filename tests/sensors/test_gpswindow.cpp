@@ -7,6 +7,7 @@
 
 #include "support/controllerbench.h"
 #include "support/alertsink.h"
+#include "support/findcontrol.h"
 #include "support/quitting.h"
 #include "support/filechoice.h"
 #include "support/modal.h"
@@ -52,10 +53,7 @@ struct Bench : ControllerBench<Ctrl_9064_gps, GpsModule> {
     template <class T>
     T* ctl(const QString& name) const
     {
-        T* c = w.form()->findChild<T*>(name);
-        if (!c)
-            qWarning("no control %s", qPrintable(name));
-        return c;
+        return controlOf<T>(w, name);
     }
     QString gga(int i) const { return text(arrayName("gpgga", i)); }
     QString rmc(int i) const { return text(arrayName("gprmc", i)); }

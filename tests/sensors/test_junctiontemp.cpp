@@ -24,7 +24,6 @@
 #include "sensors/trendbuffer.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QDir>
 #include <QFontMetricsF>
 #include <QFile>
@@ -560,22 +559,11 @@ private Q_SLOTS:
         Bench b;
         b.sim.setSilent(true);
         b.click(5);
-        ModalAnswer alert("Command1_0");
-        b.sim.vanish();
-        QTRY_VERIFY(alert.answered());
-        QCOMPARE(alert.title(), QStringLiteral("Com port error"));
-        ModalAnswer second("Command1_0", 200);
-        QTest::qWait(200);
-        QVERIFY(!second.answered());
-        QCOMPARE(b.w.serial.portopen, 0);
-        QCOMPARE(b.w.form()->findChild<QComboBox*>("portselect")->currentIndex(), 0);
+        b.vanish();
 
         PtyPair pty2;
         JunctionBoard sim2(pty2);
-        b.w.unload();
-        b.w.show();
-        auto* ports = b.w.form()->findChild<QComboBox*>("portselect");
-        ports->setCurrentIndex(ports->findText(pty2.path()));
+        b.reopen(pty2.path());
         b.click(0);
         QTRY_COMPARE(b.text("tcurrent"), QStringLiteral("1.000000"));
     }

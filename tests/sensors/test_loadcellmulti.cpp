@@ -18,7 +18,6 @@
 #include "sensors/loadcellmulti.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
@@ -251,18 +250,10 @@ private Q_SLOTS:
         Bench b;
         b.click(0);
         QTRY_VERIFY(b.sim.streamed >= 100);
-        ModalAnswer alert("Command1_0");
-        b.sim.vanish();
-        QTRY_VERIFY(alert.answered());
-        QCOMPARE(alert.title(), QStringLiteral("Com port error"));
-        QCOMPARE(b.w.serial.portopen, 0);
-        QCOMPARE(b.w.form()->findChild<QComboBox*>("portselect")->currentIndex(), 0);
+        b.vanish();
         PtyPair pty2;
         LoadCellMultiBoard sim2(pty2);
-        b.w.unload();
-        b.w.show();
-        auto* ports = b.w.form()->findChild<QComboBox*>("portselect");
-        ports->setCurrentIndex(ports->findText(pty2.path()));
+        b.reopen(pty2.path());
         QCOMPARE(b.w.serial.portopen, -1);
         b.click(7);
         QTRY_COMPARE(b.column(16), (QStringList{"10", "20", "30", "40"}));

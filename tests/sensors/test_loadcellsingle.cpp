@@ -15,7 +15,6 @@
 #include "sensors/ctrl_9175_loadcellsingle.h"
 #include "sensors/loadcellsingle.h"
 
-#include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -259,23 +258,11 @@ private Q_SLOTS:
         Bench b;
         b.click(0);
         QTRY_VERIFY(b.sim.streamed >= 100);
-        ModalAnswer alert("Command1_0");
-        b.sim.vanish();
-        QTRY_VERIFY(alert.answered());
-        QCOMPARE(alert.title(), QStringLiteral("Com port error"));
-        ModalAnswer second("Command1_0", 200);
-        QTest::qWait(200);
-        QVERIFY(!second.answered());
-        QCOMPARE(b.w.serial.portopen, 0);
-        auto* ports = b.w.form()->findChild<QComboBox*>("portselect");
-        QCOMPARE(ports->currentIndex(), 0);
+        b.vanish();
 
         PtyPair pty2;
         LoadCellBoard sim2(pty2);
-        b.w.unload();
-        b.w.show();
-        ports = b.w.form()->findChild<QComboBox*>("portselect");
-        ports->setCurrentIndex(ports->findText(pty2.path()));
+        b.reopen(pty2.path());
         QCOMPARE(b.w.serial.portopen, -1);
         b.click(11);
         QTRY_COMPARE(b.text("fdelay"), QStringLiteral("2.0"));

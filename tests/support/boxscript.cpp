@@ -7,16 +7,22 @@
 #include <QLineEdit>
 #include <QTest>
 
-void runScript(ToolWindow& w, const QString& array, const QString& script)
+QString runScript(ToolWindow& w, const QString& array, const QString& script)
 {
     for (const QString& step : script.split(u';', Qt::SkipEmptyParts)) {
         const QChar op = step[0];
+        if (!QStringLiteral("taelp").contains(op))
+            return QStringLiteral("step \"%1\": no such step").arg(step);
         const int colon = int(step.indexOf(u':'));
-        const int index = step.mid(1, colon < 0 ? -1 : colon - 1).toInt();
+        bool numbered = false;
+        const int index = step.mid(1, colon < 0 ? -1 : colon - 1).toInt(&numbered);
+        if (!numbered)
+            return QStringLiteral("step \"%1\": no box number").arg(step);
         const QString arg = colon < 0 ? QString() : step.mid(colon + 1);
-        QLineEdit* box = boxNamed(w, arrayName(array, index));
+        const QString name = arrayName(array, index);
+        auto* box = w.form()->findChild<QLineEdit*>(name);
         if (!box)
-            return;
+            return QStringLiteral("step \"%1\": no box %2 on %3").arg(step, name, w.className());
         switch (op.unicode()) {
         case 't':
             giveFocus(box);
@@ -40,10 +46,9 @@ void runScript(ToolWindow& w, const QString& array, const QString& script)
         case 'p':
             paste(box, arg);
             break;
-        default:
-            qWarning("bad script step %s", qPrintable(step));
         }
     }
+    return QString();
 }
 
 QString boxMismatch(ToolWindow& w, const QString& array, const QString& expect)

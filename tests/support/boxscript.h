@@ -15,7 +15,10 @@
 class ToolWindow;
 
 // Runs the script on the boxes named array_0, array_1, ... of a loaded
-// window. A step naming a box the window lacks warns and ends the script.
-void runScript(ToolWindow& w, const QString& array, const QString& script);
+// window. "" when every step ran, else the step that could not (a box the
+// window lacks, a step it cannot read), which ends the script. A table row
+// whose steps never ran must not pass, so check it:
+//   QCOMPARE(runScript(w(), "spec", script), QString());
+[[nodiscard]] QString runScript(ToolWindow& w, const QString& array, const QString& script);
 // "" when every box of the expectation holds its text, else what differs.
 QString boxMismatch(ToolWindow& w, const QString& array, const QString& expect);

@@ -1,5 +1,6 @@
 #include "support/costgrowth.h"
 #include "support/filechoice.h"
+#include "support/findcontrol.h"
 #include "support/modal.h"
 #include "support/tempfolders.h"
 #include "support/testmain.h"
@@ -27,10 +28,7 @@ Util_contestdrawing& window()
 template <class W>
 W* ctl(const QString& name)
 {
-    auto* w = window().form()->findChild<W*>(name);
-    if (!w)
-        qFatal("no control %s", qPrintable(name));
-    return w;
+    return controlOf<W>(window(), name);
 }
 
 QLineEdit* wselects()

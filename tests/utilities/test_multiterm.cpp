@@ -5,6 +5,7 @@
 #include "support/costgrowth.h"
 #include "support/extraports.h"
 #include "support/fakeport.h"
+#include "support/findcontrol.h"
 #include "support/modal.h"
 #include "support/ptypair.h"
 #include "support/refusingport.h"
@@ -57,7 +58,7 @@ struct Term {
     template <class T>
     T* ctl(const char* name, int k) const
     {
-        return w.form()->findChild<T*>(arrayName(QString::fromLatin1(name), k));
+        return controlOf<T>(w, arrayName(QString::fromLatin1(name), k));
     }
     QComboBox* portselect(int k) const { return ctl<QComboBox>("portselect", k); }
     QComboBox* baud(int k) const { return ctl<QComboBox>("baudrateselect", k); }

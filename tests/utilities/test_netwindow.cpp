@@ -1,4 +1,5 @@
 #include "support/filechoice.h"
+#include "support/findcontrol.h"
 #include "support/loopgaps.h"
 
 #include "support/tempfolders.h"
@@ -44,10 +45,7 @@ Util_netcruncher& window()
 template <class W>
 W* ctl(const QString& name)
 {
-    auto* w = window().form()->findChild<W*>(name);
-    if (!w)
-        qFatal("no control %s", qPrintable(name));
-    return w;
+    return controlOf<W>(window(), name);
 }
 
 QString text(const char* box)

@@ -1,5 +1,6 @@
 #include "support/alertsink.h"
 #include "support/filesizelimit.h"
+#include "support/findcontrol.h"
 #include "support/tempfolders.h"
 #include "support/testmain.h"
 #include "support/typing.h"
@@ -26,10 +27,7 @@ Util_passwords& window()
 template <class W>
 W* ctl(const QString& name)
 {
-    auto* w = window().form()->findChild<W*>(name);
-    if (!w)
-        qFatal("no control %s", qPrintable(name));
-    return w;
+    return controlOf<W>(window(), name);
 }
 
 // A draw r that gives the character c.

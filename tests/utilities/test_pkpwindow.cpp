@@ -1,5 +1,6 @@
 #include "support/alertsink.h"
 #include "support/filechoice.h"
+#include "support/findcontrol.h"
 #include "support/loopgaps.h"
 #include "support/quitting.h"
 
@@ -41,10 +42,7 @@ Util_pkptocohu& window()
 template <class W = QWidget>
 W* ctl(const QString& name)
 {
-    auto* w = window().form()->findChild<W*>(name);
-    if (!w)
-        qFatal("no control %s", qPrintable(name));
-    return w;
+    return controlOf<W>(window(), name);
 }
 
 QString shown(const char* box)

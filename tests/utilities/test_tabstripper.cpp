@@ -1,5 +1,6 @@
 #include "support/alertsink.h"
 #include "support/filechoice.h"
+#include "support/findcontrol.h"
 #include "support/loopgaps.h"
 #include "support/modal.h"
 #include "support/newersaves.h"
@@ -32,10 +33,7 @@ Util_tabstripper& window()
 template <class W>
 W* ctl(const char* name)
 {
-    auto* w = window().form()->findChild<W*>(name);
-    if (!w)
-        qFatal("no control %s", name);
-    return w;
+    return controlOf<W>(window(), name);
 }
 QString text(const char* name)
 {
