@@ -14,16 +14,18 @@ public:
     OwnerLock& operator=(const OwnerLock&) = delete;
 
     // Takes the lock of the file `path` (at once, no wait): a file beside
-    // it named path + ".lock". False only when another holder, in this
-    // program or another, has it. Where no lock file can be made (a
-    // read-only folder), the file itself is locked; where it is missing
-    // too, there is no count to share, and the answer is true without a
-    // lock.
+    // it named path + ".lock", made open to every user whatever the umask,
+    // and the file itself. False when another holder, in this program or
+    // another, has either, and when the lock file is there but cannot be
+    // opened. Where no lock file can be made (a read-only folder), the
+    // file alone is locked; where neither can be opened, there is no count
+    // to share, and the answer is true without a lock.
     bool acquire(const QString& path);
     // Gives the lock up; nothing when it is not held.
     void release();
     static QString lockPath(const QString& path) { return path + QStringLiteral(".lock"); }
 
 private:
-    int m_fd = -1;
+    int m_lockFd = -1; // the lock file
+    int m_fileFd = -1; // the counted file
 };

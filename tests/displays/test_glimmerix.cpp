@@ -40,6 +40,8 @@
 #include <QTimer>
 
 #include <csignal>
+#include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace glimmerix;
@@ -160,6 +162,71 @@ void opensFromTheMenuOn(const char* serial)
     w.unload();
     QVERIFY(none.titles.isEmpty());
 }
+
+// Opened from the menu, the window is refused with the alert of a lock
+// held elsewhere. One that opened all the same is closed at once, so that
+// the fault fails this test alone.
+void refusedFromTheMenu()
+{
+    auto& w = FormSlots::get<Ctrl_8620_glimmerix>();
+    AlertSink sink;
+    mainWindow().popup(QStringLiteral("ctrl_8620_glimmerix"));
+    if (w.isLoaded()) {
+        const QString serial = w.form()->findChild<QLineEdit*>("serialnumber")->text();
+        w.unload();
+        QFAIL(qPrintable(QStringLiteral("opened on %1 beside the other program's window").arg(serial)));
+    }
+    QCOMPARE(sink.titles.size(), 1);
+    QVERIFY2(sink.texts.first().contains("open in another program"), qPrintable(sink.texts.first()));
+}
+
+// The window opened by another user's program, which has ended: what it
+// told ("refused" or "opened"), or its log.
+QByteArray triedAsAnotherUser()
+{
+    OtherProgram other("GlimmerixSecondProgram", "triesTheWindow", 0, OtherProgram::Start::AsAnotherUser);
+    if (!other.waitForLine("tried") || !other.waitForEnd())
+        return "did not tell: " + other.log();
+    for (const QByteArray& told : {QByteArrayLiteral("refused"), QByteArrayLiteral("opened")})
+        if (other.hasTold(told))
+            return told;
+    return "told neither: " + other.log();
+}
+
+// The umask in force while it lives.
+class Umask {
+public:
+    explicit Umask(mode_t mask) : m_old(::umask(mask)) {}
+    ~Umask() { ::umask(m_old); }
+    Umask(const Umask&) = delete;
+    Umask& operator=(const Umask&) = delete;
+
+private:
+    mode_t m_old;
+};
+
+// A folder and a file in it made read-only for as long as it lives.
+class ReadOnly {
+public:
+    ReadOnly(const QString& folder, const QString& file)
+        : m_folder(folder), m_file(file), m_folderWas(QFile::permissions(folder)), m_fileWas(QFile::permissions(file))
+    {
+        const auto readable = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+        QFile::setPermissions(file, readable);
+        QFile::setPermissions(folder, readable | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
+    }
+    ~ReadOnly()
+    {
+        QFile::setPermissions(m_folder, m_folderWas);
+        QFile::setPermissions(m_file, m_fileWas);
+    }
+    ReadOnly(const ReadOnly&) = delete;
+    ReadOnly& operator=(const ReadOnly&) = delete;
+
+private:
+    QString m_folder, m_file;
+    QFile::Permissions m_folderWas, m_fileWas;
+};
 
 } // namespace
 
@@ -1333,43 +1400,127 @@ private Q_SLOTS:
         QCOMPARE(readFile(cfg), QByteArray("00000008\r\n"));
     }
 
-    // A read-only program folder, where no lock file can be made: the
-    // number's own file carries the lock, and a second program is refused
-    // all the same.
+    // A read-only program folder and number's file, where no lock file can
+    // be made: the number's own file carries the lock, and a second program
+    // is refused all the same, a user's as well as root's, which can make
+    // the lock file there.
+    void secondProgramRefusedOnAReadOnlyFolder_data()
+    {
+        QTest::addColumn<bool>("asRoot");
+        QTest::newRow("as a user") << false;
+        QTest::newRow("as root") << true;
+    }
     void secondProgramRefusedOnAReadOnlyFolder()
     {
+        QFETCH(bool, asRoot);
         TempFolders folders;
         const QString cfg = Ctrl_8620_glimmerix::settingsPath();
         writeFile(cfg, "00000007\r\n");
-        const auto writable = QFile::permissions(folders.app());
-        QVERIFY(QFile::setPermissions(folders.app(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther
-                                                         | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup));
-        {
-            WithoutFileOverride asAUser;
-            auto& w = FormSlots::get<Ctrl_8620_glimmerix>();
-            OtherProgram other("GlimmerixSecondProgram", "holdsTheWindowAsAUser");
-            QVERIFY2(other.waitForLine("open"), other.log().constData());
-            QVERIFY(!QFileInfo::exists(OwnerLock::lockPath(cfg)));
-            {
-                AlertSink sink;
-                mainWindow().popup(QStringLiteral("ctrl_8620_glimmerix"));
-                QVERIFY(!w.isLoaded());
-                QCOMPARE(sink.titles.size(), 1);
-                QVERIFY2(sink.texts.first().contains("open in another program"), qPrintable(sink.texts.first()));
-            }
-            other.closeInput();
-            QVERIFY2(other.waitForEnd(), other.log().constData());
-            // Once the other has closed it, it opens here; its save is
-            // refused as the other's was.
-            AlertSink saveRefused;
-            mainWindow().popup(QStringLiteral("ctrl_8620_glimmerix"));
-            QVERIFY(w.isLoaded());
-            QCOMPARE(w.form()->findChild<QLineEdit*>("serialnumber")->text(), QStringLiteral("00000007"));
-            w.unload();
-            QCOMPARE(saveRefused.titles, QStringList{"Settings file error"});
-        }
-        QVERIFY(QFile::setPermissions(folders.app(), writable));
+        ReadOnly readOnly(folders.app(), cfg);
+        OtherProgram other("GlimmerixSecondProgram", "holdsTheWindowAsAUser");
+        QVERIFY2(other.waitForLine("open"), other.log().constData());
+        QVERIFY(!QFileInfo::exists(OwnerLock::lockPath(cfg)));
+        std::optional<WithoutFileOverride> asAUser;
+        if (!asRoot)
+            asAUser.emplace();
+        refusedFromTheMenu();
+        if (QTest::currentTestFailed())
+            return;
+        other.closeInput();
+        QVERIFY2(other.waitForEnd(), other.log().constData());
+        // Once the other has closed it, it opens here; a user's save is
+        // refused as the other's was.
+        auto& w = FormSlots::get<Ctrl_8620_glimmerix>();
+        AlertSink saved;
+        mainWindow().popup(QStringLiteral("ctrl_8620_glimmerix"));
+        QVERIFY(w.isLoaded());
+        QCOMPARE(w.form()->findChild<QLineEdit*>("serialnumber")->text(), QStringLiteral("00000007"));
+        w.unload();
+        QCOMPARE(saved.titles, asRoot ? QStringList() : QStringList{"Settings file error"});
         QCOMPARE(readFile(cfg), QByteArray("00000007\r\n"));
+    }
+
+    // A program folder shared by users: another user's program and this
+    // one contend for the one lock, whatever the umask of the program that
+    // made the lock file, whoever may read the number's file, and whoever
+    // may make the lock file. The second is refused and hands out no
+    // number; once the first has closed the window, it opens.
+    void anotherUsersWindow_data()
+    {
+        QTest::addColumn<bool>("userFirst"); // else this program, root, is first
+        QTest::addColumn<int>("firstUmask");
+        QTest::addColumn<bool>("readOnlyFolder");
+        QTest::addColumn<bool>("numberHidden"); // from the other user
+        QTest::addColumn<bool>("narrowLockLeft"); // by an older program, read-write for its owner alone
+        QTest::newRow("owner's umask 077") << false << 077 << false << false << false;
+        QTest::newRow("owner's umask 077, number closed to the other") << false << 077 << false << true << false;
+        QTest::newRow("narrow lock file left behind") << false << 022 << false << false << true;
+        QTest::newRow("read-only folder, root first") << false << 077 << true << false << false;
+        QTest::newRow("read-only folder, user first") << true << 022 << true << false << false;
+    }
+    void anotherUsersWindow()
+    {
+        QFETCH(bool, userFirst);
+        QFETCH(int, firstUmask);
+        QFETCH(bool, readOnlyFolder);
+        QFETCH(bool, numberHidden);
+        QFETCH(bool, narrowLockLeft);
+        if (!OtherProgram::canStartAnotherUser())
+            QSKIP("only a test run as root can start another user's program");
+        TempFolders folders;
+        const QString cfg = Ctrl_8620_glimmerix::settingsPath();
+        writeFile(cfg, "00000003\r\n");
+        if (!letAnotherUserIn(folders))
+            QSKIP("the temporary folders cannot be opened to another user");
+        if (numberHidden)
+            QVERIFY(QFile::setPermissions(cfg, QFile::ReadOwner | QFile::WriteOwner));
+        if (narrowLockLeft) {
+            writeFile(OwnerLock::lockPath(cfg), QByteArray());
+            QVERIFY(QFile::setPermissions(OwnerLock::lockPath(cfg), QFile::ReadOwner | QFile::WriteOwner));
+        }
+        std::optional<ReadOnly> readOnly;
+        if (readOnlyFolder)
+            readOnly.emplace(folders.app(), cfg);
+        auto& w = FormSlots::get<Ctrl_8620_glimmerix>();
+        if (userFirst) {
+            std::optional<OtherProgram> other;
+            {
+                const Umask mask{mode_t(firstUmask)};
+                other.emplace("GlimmerixSecondProgram", "holdsTheWindowAsAUser", 0,
+                              OtherProgram::Start::AsAnotherUser);
+            }
+            QVERIFY2(other->waitForLine("open"), other->log().constData());
+            refusedFromTheMenu();
+            if (QTest::currentTestFailed())
+                return;
+            QCOMPARE(readFile(cfg), QByteArray("00000003\r\n"));
+            other->closeInput();
+            QVERIFY2(other->waitForEnd(), other->log().constData());
+            opensFromTheMenuOn("00000003");
+            return;
+        }
+        // A lock file the other user cannot open counts as held, though
+        // no one holds it: no other lock may stand in for it.
+        if (narrowLockLeft)
+            QCOMPARE(triedAsAnotherUser(), QByteArray("refused"));
+        {
+            AlertSink none;
+            {
+                const Umask mask{mode_t(firstUmask)};
+                mainWindow().popup(QStringLiteral("ctrl_8620_glimmerix"));
+            }
+            QVERIFY(w.isLoaded());
+            QCOMPARE(w.form()->findChild<QLineEdit*>("serialnumber")->text(), QStringLiteral("00000003"));
+            const QByteArray whileOpen = triedAsAnotherUser();
+            w.unload();
+            QVERIFY(none.titles.isEmpty());
+            QCOMPARE(whileOpen, QByteArray("refused"));
+        }
+        QCOMPARE(readFile(cfg), QByteArray("00000003\r\n"));
+        // The lock file this program made, or widened, lets the other user
+        // in once the window is closed here.
+        if (!numberHidden)
+            QCOMPARE(triedAsAnotherUser(), QByteArray("opened"));
     }
 
     // The lock a killed program leaves on the disk keeps no one out.
@@ -1405,6 +1556,24 @@ private Q_SLOTS:
         OtherProgram::tell("open");
         QVERIFY(QTest::qWaitFor([] { return OtherProgram::inputClosed(); }, 600000));
         w.unload();
+    }
+
+    // Opens the window and tells "refused" where it was kept shut by the
+    // lock held elsewhere, or "opened" and closes it at once; then "tried".
+    void triesTheWindow()
+    {
+        if (!OtherProgram::startedAsOne())
+            QSKIP("the second program of the Glimmerix tests");
+        auto& w = FormSlots::get<Ctrl_8620_glimmerix>();
+        AlertSink sink;
+        mainWindow().popup(QStringLiteral("ctrl_8620_glimmerix"));
+        if (w.isLoaded()) {
+            OtherProgram::tell("opened");
+            w.unload();
+        } else if (sink.titles.size() == 1 && sink.texts.first().contains("open in another program")) {
+            OtherProgram::tell("refused");
+        }
+        OtherProgram::tell("tried");
     }
 
     // The same as a user's program, on a folder it may not write in: the

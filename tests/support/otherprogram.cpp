@@ -1,4 +1,5 @@
 #include "otherprogram.h"
+#include "tempfolders.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,9 +10,11 @@
 
 #include <cstdio>
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -40,6 +43,15 @@ OtherProgram::OtherProgram(const char* testClass, const char* testFunction, int 
     // Its own temporary folders go here, so that a program ended by a
     // signal leaves nothing behind once this one is gone.
     env.insert(QStringLiteral("TMPDIR"), m_temp.path());
+    const bool asAnotherUser = how == Start::AsAnotherUser;
+    if (asAnotherUser) {
+        // Its files of its own, caches and the test log among them, go to a
+        // folder it may write in.
+        if (::chown(QFile::encodeName(m_temp.path()).constData(), anotherUser, anotherUser) != 0)
+            return;
+        env.insert(QStringLiteral("HOME"), m_temp.path());
+        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    }
     m_process.setProcessEnvironment(env);
     const QStringList args{QStringLiteral("-class"), QString::fromLatin1(testClass), QString::fromLatin1(testFunction),
                            QStringLiteral("-o"), m_temp.filePath(QStringLiteral("test.txt")) + QStringLiteral(",txt"),
@@ -58,9 +70,15 @@ OtherProgram::OtherProgram(const char* testClass, const char* testFunction, int 
     }
     // Started as from a terminal, whatever ignores the session's signals
     // here (a run in the background ignores Ctrl+C).
-    m_process.setChildProcessModifier([ignored, terminal] {
+    m_process.setChildProcessModifier([ignored, terminal, asAnotherUser] {
         for (const int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD})
             ::signal(sig, sig == ignored ? SIG_IGN : SIG_DFL);
+        // The groups before the user: once the user is changed, they can
+        // no longer be. A child left root would pass for the other user
+        // unnoticed, so it ends instead.
+        if (asAnotherUser
+            && (::setgroups(0, nullptr) != 0 || ::setgid(anotherUser) != 0 || ::setuid(anotherUser) != 0))
+            ::_exit(127);
         if (terminal < 0)
             return;
         // The shell leads a session of its own on the terminal, which is
@@ -74,10 +92,14 @@ OtherProgram::OtherProgram(const char* testClass, const char* testFunction, int 
             ::close(terminal);
     });
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
-    if (how == Start::Direct) {
+    if (how != Start::InTerminal) {
         QObject::connect(&m_process, &QProcess::readyReadStandardOutput,
                          [this] { m_lines += m_process.readAllStandardOutput(); });
-        m_process.start(QCoreApplication::applicationFilePath(), args);
+        // The other user may not pass the folders on the way to this
+        // program's file; the running program's own link leads to it all the
+        // same.
+        m_process.start(asAnotherUser ? QStringLiteral("/proc/self/exe") : QCoreApplication::applicationFilePath(),
+                        args);
         return;
     }
     m_process.start(QStringLiteral("/bin/bash"), {QStringLiteral("--norc"), QStringLiteral("--noprofile"),
@@ -147,13 +169,13 @@ bool OtherProgram::waitForLine(const QByteArray& line, int timeoutMs)
         return m_inTerminal ? pid() != 0 || (!m_pid && m_process.state() != QProcess::NotRunning)
                             : m_process.state() != QProcess::NotRunning;
     };
-    return QTest::qWaitFor(
-        [&] {
-            readTerminal();
-            return m_lines.startsWith(line + '\n') || m_lines.contains('\n' + line + '\n') || !running();
-        },
-        timeoutMs)
-        && running();
+    return QTest::qWaitFor([&] { return hasTold(line) || !running(); }, timeoutMs) && running();
+}
+
+bool OtherProgram::hasTold(const QByteArray& line)
+{
+    readTerminal();
+    return m_lines.startsWith(line + '\n') || m_lines.contains('\n' + line + '\n');
 }
 
 namespace {
@@ -216,6 +238,27 @@ QByteArray OtherProgram::log() const
 {
     QFile f(m_temp.filePath(QStringLiteral("test.txt")));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(no log)");
+}
+
+bool OtherProgram::canStartAnotherUser()
+{
+    return ::geteuid() == 0;
+}
+
+bool letAnotherUserIn(const TempFolders& folders)
+{
+    bool reached = true;
+    for (const QString& path : {folders.app(), folders.work()}) {
+        const QDir folder(path);
+        reached = ::chmod(QFile::encodeName(path).constData(), 0777) == 0 && reached;
+        for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden))
+            reached = ::chmod(QFile::encodeName(folder.filePath(name)).constData(), 0666) == 0 && reached;
+        for (QDir up(path); up.cdUp();) {
+            struct stat st {};
+            reached = ::stat(QFile::encodeName(up.path()).constData(), &st) == 0 && (st.st_mode & S_IXOTH) && reached;
+        }
+    }
+    return reached;
 }
 
 bool OtherProgram::startedAsOne()

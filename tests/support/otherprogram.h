@@ -20,12 +20,19 @@
 
 #include <sys/types.h>
 
+class TempFolders;
+
 class OtherProgram {
 public:
     // Direct: a child of this program. InTerminal: typed at an interactive
     // shell on a terminal of its own and run as the shell's foreground job,
-    // as a user starts the program.
-    enum class Start { Direct, InTerminal };
+    // as a user starts the program. AsAnotherUser: a child run as the
+    // unprivileged user `anotherUser` with this program's umask; only a
+    // program run as root can start one (see canStartAnotherUser), and the
+    // test's folders must let that user in first (letAnotherUserIn).
+    enum class Start { Direct, InTerminal, AsAnotherUser };
+    static constexpr uid_t anotherUser = 65534; // nobody, with the group nogroup
+    static bool canStartAnotherUser();
     // Starts this test program running one test function of a class, on
     // this program's folders (those set when it starts). It starts with the
     // session's signals at their own action, but for `ignored`, ignored as
@@ -36,8 +43,11 @@ public:
     OtherProgram(const OtherProgram&) = delete;
     OtherProgram& operator=(const OtherProgram&) = delete;
 
-    // Waits until the other program has told this line.
+    // Waits until the other program has told this line; false as soon as
+    // it has ended.
     bool waitForLine(const QByteArray& line, int timeoutMs = 60000);
+    // Whether it has told this line so far, running or ended.
+    bool hasTold(const QByteArray& line);
     // Sends the signal and returns once the program has taken it.
     void signal(int sig);
     // Closes its input: the other program's cue to end its test.
@@ -71,3 +81,9 @@ private:
     pid_t m_pid = 0;     // in a terminal: the program's pid, once it has told it
     bool m_inTerminal = false;
 };
+
+// Opens the test's program and work folders, and the files in them, to
+// every user, as a program folder shared by several users is: a program
+// started AsAnotherUser may then use them as the test's own does. False
+// when that failed, or a folder above them keeps other users out.
+bool letAnotherUserIn(const TempFolders& folders);
