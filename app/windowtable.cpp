@@ -1,27 +1,31 @@
 #include "windowtable.h"
+
+// app and common windows
 #include "z_about.h"
 #include "z_commondialogcontrol.h"
 #include "z_notinstalled.h"
-#include "psu/psutil_flyback.h"
-#include "psu/psutil_lm317.h"
-#include "psu/psutil_lt1761.h"
-#include "psu/psutil_quickeff.h"
-#include "psu/psutil_ucc38084.h"
-
 #include "common/rs232_comportscanner.h"
-#include "fixtures/ctrl_9656_7441tester.h"
-#include "fixtures/ctrl_9804_effsweeper.h"
 
+// psu windows
 #include "psu/psutil_7621.h"
 #include "psu/psutil_8657a.h"
 #include "psu/psutil_8657b.h"
 #include "psu/psutil_8657c.h"
+#include "psu/psutil_flyback.h"
 #include "psu/psutil_inductorcore.h"
 #include "psu/psutil_lcfilter.h"
+#include "psu/psutil_lm317.h"
+#include "psu/psutil_lt1761.h"
 #include "psu/psutil_pushpullforward.h"
+#include "psu/psutil_quickeff.h"
 #include "psu/psutil_shuttlecalc.h"
+#include "psu/psutil_ucc38084.h"
+
+// fixtures windows
 #include "fixtures/ctrl_7695_hp34401.h"
 #include "fixtures/ctrl_8657_hvpstester.h"
+#include "fixtures/ctrl_9656_7441tester.h"
+#include "fixtures/ctrl_9804_effsweeper.h"
 
 // components windows
 #include "components/cond_wirecalc.h"
@@ -103,11 +107,11 @@ ToolWindow& slot()
 const std::vector<WindowEntry>& windowTable()
 {
     static const std::vector<WindowEntry> table = {
+        // app and common
         {"z_about", &slot<Z_about>},
         {"testform", &slot<Z_commondialogcontrol>},
         {"rs232_comportscanner", &slot<RS232_comportscanner>},
-        {"ctrl_9656_7441tester", &slot<Ctrl_9656_7441tester>},
-        {"ctrl_9804_effsweeper", &slot<Ctrl_9804_effsweeper>},
+        // psu
         {"psutil_inductorcore", &slot<PSUtil_inductorcore>},
         {"psutil_lcfilter", &slot<PSUtil_lcfilter>},
         {"psutil_shuttlecalc", &slot<PSUtil_shuttlecalc>},
@@ -116,13 +120,16 @@ const std::vector<WindowEntry>& windowTable()
         {"psutil_8657a", &slot<PSUtil_8657a>},
         {"psutil_8657b", &slot<PSUtil_8657b>},
         {"psutil_8657c", &slot<PSUtil_8657c>},
-        {"ctrl_7695_hp34401", &slot<Ctrl_7695_hp34401>},
-        {"ctrl_8657_hvpstester", &slot<Ctrl_8657_hvpstester>},
         {"psutil_lm317", &slot<PSUtil_lm317>},
         {"psutil_lt1761", &slot<PSUtil_lt1761>},
         {"psutil_ucc38084", &slot<PSUtil_ucc38084>},
         {"psutil_flyback", &slot<PSUtil_flyback>},
         {"psutil_quickeff", &slot<PSUtil_quickeff>},
+        // fixtures
+        {"ctrl_9656_7441tester", &slot<Ctrl_9656_7441tester>},
+        {"ctrl_9804_effsweeper", &slot<Ctrl_9804_effsweeper>},
+        {"ctrl_7695_hp34401", &slot<Ctrl_7695_hp34401>},
+        {"ctrl_8657_hvpstester", &slot<Ctrl_8657_hvpstester>},
         // components
         {"cond_wirecalc", &slot<Cond_wirecalc>},
         {"cond_wirecalchelp", &slot<Cond_wirecalchelp>},

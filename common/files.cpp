@@ -2,6 +2,7 @@
 #include "timeslice.h"
 #include "numtext.h"
 #include "owntext.h"
+#include "regularfile.h"
 #include "textlines.h"
 #include "verror.h"
 
@@ -140,25 +141,6 @@ QString trimBlanks(const QString& path)
     return path.mid(a, b - a);
 }
 
-} // namespace
-
-bool openregular(const QString& path, QFile& f)
-{
-    if (!isregularfile(path))
-        return false;
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return false;
-    }
-    return true;
-}
-
-namespace {
-
 [[noreturn]] void cannotSave(const QString& path, int number, const QString& why)
 {
     throw VError(number, QStringLiteral("Cannot save ") + path + QStringLiteral(": ") + why + u'.');
@@ -216,31 +198,6 @@ bool beginsWithNumber(const QString& text)
     return i < text.size() && text[i] >= u'0' && text[i] <= u'9';
 }
 
-} // namespace
-
-bool isregularfile(const QString& path)
-{
-    if (path.isEmpty())
-        return false;
-    const QFileInfo fi(path);
-    return fi.exists() && fi.isFile();
-}
-
-QString notafile(const QString& path)
-{
-    struct stat st {};
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0 || S_ISREG(st.st_mode))
-        return QString();
-    if (S_ISDIR(st.st_mode))
-        return QStringLiteral("it is a folder, not a file");
-    if (S_ISFIFO(st.st_mode))
-        return QStringLiteral("it is a named pipe (FIFO), not a file");
-    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
-        return QStringLiteral("it is a device, not a file");
-    return QStringLiteral("it is not a regular file");
-}
-
-namespace {
 // At most cap bytes of a regular file; more tells that it holds more. A
 // caller that takes only whole files (wholeOnly) reads none of a larger one.
 std::optional<QByteArray> readUpTo(const QString& path, qint64 cap, bool wholeOnly, bool& more)

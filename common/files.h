@@ -7,22 +7,8 @@
 
 #include <optional>
 
-class QFile;
-
-// True when path names a regular file (after following links). Settings and
-// data files are opened only then: a FIFO would block the open, and a
-// folder or device in place of a file counts as missing.
-bool isregularfile(const QString& path);
-
-// Why path cannot be read or written as a file, in words ("it is a folder,
-// not a file"); "" when it is a regular file or nothing is there.
-QString notafile(const QString& path);
-
-// Opens path for reading into f when it is a regular file. The path is
-// checked before the open (opening a serial device would raise its modem
-// lines) and the open file after it, non-blocking, so a FIFO put in its
-// place meanwhile never blocks. False otherwise, f left closed.
-bool openregular(const QString& path, QFile& f);
+// Every reader here opens regular files only (openregular).
+#include "regularfile.h"
 
 // The bytes of a regular file of at most cap bytes. None when path is not a
 // regular file (a FIFO, folder or device reads as missing, and is never

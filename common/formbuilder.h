@@ -7,7 +7,11 @@
 #include <QString>
 #include <QWidget>
 
-#include "toolwindow.h"
+// Pixels of a twips measure.
+inline int twips(double t)
+{
+    return int(t / 15.0 + (t >= 0 ? 0.5 : -0.5));
+}
 
 // The designs' "MS Sans Serif" at a point size. Their controls were sized
 // for that narrow face at 96 dots per inch, where a twip is 1/15 pixel; the

@@ -1,7 +1,7 @@
 #include "portcontroller.h"
 #include "alert.h"
 #include "clock.h"
-#include "files.h"
+#include "regularfile.h"
 #include "verror.h"
 
 #include <QDir>

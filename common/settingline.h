@@ -1,14 +1,39 @@
 #pragma once
 // One-line settings files: a window's single remembered value (a folder,
 // mostly) in a plain text file of its own.
+//
+// Only the file's first 64 KiB are read, however large it is: its first line
+// counts when it ends within them (or the file ends there), and the rest of
+// the file is never looked at. A longer first line is no setting.
 
 #include <QString>
 
-// The first line of the file, up to any NUL byte; "" when it is missing,
-// not a regular file, unreadable or empty.
+// What a one-line settings file holds, and why it gives no line.
+struct SettingLine {
+    enum Status {
+        Ok,
+        Missing,    // no such file, or not a regular file (folder, FIFO, device)
+        Unreadable, // a regular file that cannot be opened or read
+        TooLarge,   // its first line does not end within the first 64 KiB
+        Binary,     // its first line holds a NUL byte, which no text does
+    };
+    Status status = Missing;
+    QString text; // the first line (without its end); "" unless ok()
+    bool ok() const { return status == Ok; }
+};
+
+// The first line of the file, with the reason when there is none. An empty
+// file is Ok and gives "".
+SettingLine readSettingLineChecked(const QString& path);
+
+// The first line of the file; "" when readSettingLineChecked finds none.
 QString readSettingLine(const QString& path);
 
 // Replaces the file with text and CR LF, atomically: the old file stays
 // whole until the new one is complete. Any text reads back identical
-// (encodeOwnText). False when it cannot be written.
+// (encodeOwnText); CR and LF in it become blanks. Raises VError naming the
+// file and saying why when it cannot be written.
+void writeSettingLineChecked(const QString& path, const QString& text);
+
+// The same, false when it cannot be written.
 bool writeSettingLine(const QString& path, const QString& text);

@@ -1,7 +1,7 @@
 #include "textlines.h"
 
-#include "files.h"
 #include "owntext.h"
+#include "regularfile.h"
 #include "timeslice.h"
 
 #include <QFile>

@@ -2,6 +2,12 @@
 // Long loops in the GUI thread (searches, conversions) work in short slices
 // and serve the event loop between them: repaints, clicks on Stop and the
 // close box all get through, at no measurable cost to the loop itself.
+//
+// Whether the loop must end is the window model's answer (waitAborted,
+// common/pacing.h: the window whose handler runs was closed, or the program
+// quits). So whatever reads or writes in slices through a TimeSlicer
+// (TextLineReader::prepare, writefileServing, fillTextBox) rests on the
+// window model too, though it names no window itself.
 
 #include <QElapsedTimer>
 

@@ -214,9 +214,3 @@ QMdiArea* mdiHost();
 // table lives with the main window, which installs it here.
 void popup(const QString& name);
 void setPopupHandler(std::function<void(const QString&)> handler);
-
-// Pixels of a twips measure.
-inline int twips(double t)
-{
-    return int(t / 15.0 + (t >= 0 ? 0.5 : -0.5));
-}

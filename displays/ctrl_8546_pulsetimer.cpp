@@ -7,6 +7,7 @@
 #include "common/ft245.h"
 #include "common/pacing.h"
 #include "common/paths.h"
+#include "common/regularfile.h"
 #include "common/timeslice.h"
 
 #include <QCheckBox>

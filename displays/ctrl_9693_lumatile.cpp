@@ -11,6 +11,7 @@
 #include "common/numtext.h"
 #include "common/pacing.h"
 #include "common/paths.h"
+#include "common/regularfile.h"
 #include "common/textlines.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "linestroke.h"
 
-#include "common/toolwindow.h"
+#include "common/formbuilder.h"
 
 #include <QPainter>
 

@@ -7,6 +7,7 @@
 #include "common/formbuilder.h"
 #include "common/numtext.h"
 #include "common/paths.h"
+#include "common/regularfile.h"
 #include "common/settingline.h"
 #include "common/textlines.h"
 #include "common/z_selectfile.h"

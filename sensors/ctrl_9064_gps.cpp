@@ -1,13 +1,13 @@
 #include "ctrl_9064_gps.h"
 
 #include "common/alert.h"
-#include "common/owntext.h"
 #include "common/controlchars.h"
 #include "common/files.h"
 #include "common/formbuilder.h"
 #include "common/numtext.h"
 #include "common/paths.h"
 #include "common/picturebox.h"
+#include "common/settingline.h"
 #include "common/textlines.h"
 #include "common/verror.h"
 #include "common/z_selectfile.h"
@@ -243,25 +243,19 @@ void Ctrl_9064_gps::onUnload()
 
 void Ctrl_9064_gps::loadSettings()
 {
-    // Anything but the name of an existing folder (an empty, binary or
-    // missing file, a folder since removed) starts the chooser in the work
-    // folder.
+    // Anything but the name of an existing folder (an empty, binary,
+    // oversized or missing file, a folder since removed) starts the chooser
+    // in the work folder.
     locfolder = worktemp();
-    const TextLines file = readTextLines(settingsPath(), 64 * 1024, TextLines::NoLines);
-    if (!file.ok() || file.lines.isEmpty())
-        return;
-    const QString folder = file.lines.first();
-    for (QChar c : folder)
-        if (c.unicode() < 32 || c.unicode() == 127)
-            return;
-    if (!folder.trimmed().isEmpty() && direxists(folder))
-        locfolder = folder;
+    const SettingLine saved = readSettingLineChecked(settingsPath());
+    if (saved.ok() && !saved.text.trimmed().isEmpty() && direxists(saved.text))
+        locfolder = saved.text;
 }
 
 void Ctrl_9064_gps::saveSettings()
 {
     try {
-        writefile(settingsPath(), encodeOwnText(locfolder + QStringLiteral("\r\n")));
+        writeSettingLineChecked(settingsPath(), locfolder);
     } catch (const VError& e) {
         setHandledError(e);
         alertbox(QStringLiteral("Settings file error"), QString(), 2);

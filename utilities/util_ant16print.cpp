@@ -5,6 +5,7 @@
 #include "common/files.h"
 #include "common/formbuilder.h"
 #include "common/paths.h"
+#include "common/regularfile.h"
 #include "common/textlines.h"
 #include "common/verror.h"
 #include "common/z_selectfile.h"

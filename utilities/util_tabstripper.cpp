@@ -9,6 +9,7 @@
 #include "common/numtext.h"
 #include "common/pacing.h"
 #include "common/paths.h"
+#include "common/regularfile.h"
 #include "common/slicedtext.h"
 #include "common/textlines.h"
 #include "common/timeslice.h"

@@ -5,6 +5,7 @@
 #include "app/menutree.h"
 #include "app/windowtable.h"
 #include "app/z_notinstalled.h"
+#include "common/formbuilder.h"
 #include "common/pacing.h"
 #include "common/toolwindow.h"
 #include "common/version.h"

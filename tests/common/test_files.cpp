@@ -5,6 +5,7 @@
 
 #include "common/files.h"
 #include "common/pacing.h"
+#include "common/regularfile.h"
 #include "common/timeslice.h"
 #include "common/verror.h"
 

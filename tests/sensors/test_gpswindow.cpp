@@ -11,6 +11,7 @@
 #include "support/quitting.h"
 #include "support/filechoice.h"
 #include "support/modal.h"
+#include "support/oddfiles.h"
 #include "support/ptypair.h"
 #include "support/tempfolders.h"
 #include "support/widetext.h"
@@ -706,6 +707,7 @@ private Q_SLOTS:
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("binary") << QByteArray("\x00\x01\xfe\xff\r\n", 6);
         QTest::newRow("no such folder") << QByteArray("/nonexistent/voltaris/sites\r\n");
+        QTest::newRow("oversized line") << QByteArray(64 * 1024, '/') + "\r\n";
     }
     void settingsFileFallsBackToWorkFolder()
     {
@@ -719,6 +721,34 @@ private Q_SLOTS:
         QCOMPARE(w.locfolder, tf.work());
         w.unload();
         FormSlots::get<RS232_comportscanner>().unload();
+    }
+
+    // Only the first line counts, however large the file has grown.
+    void settingsFileFirstLineOfAGiantFile()
+    {
+        Bench b(false);
+        const QString folder = b.tf.workFile("sites");
+        QDir().mkpath(folder);
+        b.w.unload();
+        writeFile(Ctrl_9064_gps::settingsPath(), folder.toLatin1() + "\r\n" + QByteArray(200 * 1024, 'x'));
+        b.w.load();
+        QCOMPARE(b.w.locfolder, folder);
+    }
+
+    void settingsFileCannotBeSaved_data() { addOddFileRows(); }
+    void settingsFileCannotBeSaved()
+    {
+        QFETCH(OddFile, odd);
+        Bench b(false);
+        const QString ini = Ctrl_9064_gps::settingsPath();
+        makeOddFile(ini, odd);
+        AlertSink alerts;
+        b.w.unload();
+        QCOMPARE(alerts.titles, QStringList{"Settings file error"});
+        QVERIFY2(alerts.texts.first().contains(ini) && alerts.texts.first().contains(oddFileWord(odd)),
+                 qPrintable(alerts.texts.first()));
+        QVERIFY(!b.w.isLoaded());
+        QVERIFY(isOddFile(ini, odd));
     }
 
     void moduleVanishesMidStream()
