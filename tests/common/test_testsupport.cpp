@@ -54,6 +54,44 @@ private Q_SLOTS:
         port.close();
     }
 
+    // A board answers one command at a time: a command read together with
+    // the one before, or while that one's reply is still going out in
+    // pieces, is answered once that reply is whole. No piece of one reply
+    // (the garbage before it) lands inside another, where it would cost the
+    // window a reading the board gave.
+    void repliesFollowEachOther_data()
+    {
+        QTest::addColumn<bool>("oneWrite");
+        QTest::newRow("both commands in one write") << true;
+        QTest::newRow("the second while the first reply comes") << false;
+    }
+    void repliesFollowEachOther()
+    {
+        QFETCH(bool, oneWrite);
+        PtyPair pty;
+        QVERIFY(pty.ok());
+        BoardSimulator sim(pty);
+        sim.script("0001", {BoardSimulator::boardReply("0001", {"7FFF"})});
+        sim.script("0002", {BoardSimulator::boardReply("0002", {"8000"})});
+        sim.setSplit(3);
+        sim.setGarbage("\x01zz\r");
+        PortController port;
+        port.open(pty.path(), QStringLiteral("9600,n,8,1"));
+        QByteArray got;
+        QObject::connect(&port, &PortController::dataArrived, &port, [&] {
+            const bool first = got.isEmpty();
+            got += port.read().toLatin1();
+            if (first && !oneWrite)
+                port.write("$0002\r");
+        });
+        port.write(oneWrite ? "$0001\r$0002\r" : "$0001\r");
+        const QByteArray expected = "\x01zz\r!0001,7FFF\r\x01zz\r!0002,8000\r";
+        QTRY_VERIFY(got.size() >= expected.size());
+        QCOMPARE(got, expected);
+        QCOMPARE(sim.commands(), (QStringList{"$0001", "$0002"}));
+        port.close();
+    }
+
     void fakeLineKnobs()
     {
         FakePorts fakes;

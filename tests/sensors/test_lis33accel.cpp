@@ -161,9 +161,8 @@ private Q_SLOTS:
         b.sim.setSplit(3);
         b.sim.setGarbage("\x01zz\r");
         b.click(5);
-        QTRY_COMPARE(b.text("zaxis"), QStringLiteral("-1"));
-        QCOMPARE(b.text("xaxis"), QStringLiteral("32767"));
-        QCOMPARE(b.text("yaxis"), QStringLiteral("-32768"));
+        const auto axes = [&] { return QStringList{b.text("xaxis"), b.text("yaxis"), b.text("zaxis")}; };
+        QTRY_COMPARE(axes(), (QStringList{"32767", "-32768", "-1"}));
         b.sim.setSplit(0);
         b.sim.setGarbage("");
         b.click(6);
