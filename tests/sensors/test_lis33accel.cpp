@@ -448,7 +448,7 @@ private Q_SLOTS:
         qInfo("command log: last %d of %d lines %.1f ms, %d lines once emptied %.1f ms of CPU; growth %.2f", span,
               lines, gauge.grownMs(), span, gauge.workMs(), growth);
         QCOMPARE(log->count(), span);
-        QVERIFY2(growth < 3, qPrintable(QStringLiteral("the lines after hours cost %1 times those once emptied").arg(growth)));
+        QVERIFY2(growth < kGrowthLimit, qPrintable(QStringLiteral("the lines after hours cost %1 times those once emptied").arg(growth)));
     }
 };
 
