@@ -10,7 +10,9 @@
 #include <QTest>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstddef>
 #include <cstdio>
 #include <fcntl.h>
@@ -21,7 +23,9 @@
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/resource.h>
 #include <thread>
+#include <ucontext.h>
 #include <unistd.h>
 #include <vector>
 
@@ -54,10 +58,68 @@ void withoutFileOverride()
     ::syscall(SYS_capset, &head, caps);
 }
 
+// The room left on the disk once a hard link has been asked for, for
+// fillDiskAtLink; and the links asked for since it was set.
+std::atomic<rlim_t> g_roomAfterLink {RLIM_INFINITY};
+std::atomic<int> g_linksAsked {0};
+
+// Taken for a refused hard link (SIGSYS from the filter below): the disk
+// fills, leaving g_roomAfterLink, and the link fails as on a share without
+// links. Plain system calls only: it runs as a signal handler.
+void fillDiskAtLink(int, siginfo_t*, void* context)
+{
+    rlimit limit {};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = g_roomAfterLink;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    ++g_linksAsked;
+    // The call was never made: its result is this one.
+    auto* uc = static_cast<ucontext_t*>(context);
+#if defined(__x86_64__)
+    uc->uc_mcontext.gregs[REG_RAX] = -EPERM;
+#elif defined(__aarch64__)
+    uc->uc_mcontext.regs[0] = quint64(-EPERM);
+#else
+    (void)uc;
+#endif
+}
+
+// While this lives, a refused hard link on a thread whose filter traps it
+// fills the disk up to `room` bytes a file: the file written aside has
+// gone whole, and the one then made in place takes only part of its line.
+class DiskFillsAtLink {
+public:
+    explicit DiskFillsAtLink(rlim_t room)
+    {
+        g_roomAfterLink = room;
+        g_linksAsked = 0;
+        ::getrlimit(RLIMIT_FSIZE, &m_limit);
+        m_xfsz = ::signal(SIGXFSZ, SIG_IGN);
+        struct sigaction fill {};
+        fill.sa_sigaction = fillDiskAtLink;
+        fill.sa_flags = SA_SIGINFO;
+        ::sigaction(SIGSYS, &fill, &m_sys);
+    }
+    ~DiskFillsAtLink()
+    {
+        ::sigaction(SIGSYS, &m_sys, nullptr);
+        ::setrlimit(RLIMIT_FSIZE, &m_limit);
+        ::signal(SIGXFSZ, m_xfsz);
+    }
+    DiskFillsAtLink(const DiskFillsAtLink&) = delete;
+    DiskFillsAtLink& operator=(const DiskFillsAtLink&) = delete;
+
+private:
+    rlimit m_limit {};
+    sighandler_t m_xfsz = SIG_DFL;
+    struct sigaction m_sys {};
+};
+
 // The system answers a rename that must not replace as a file system
 // without it does (NFS), and with links false a hard link too (some network
-// shares).
-void onFileSystemWithout(bool links)
+// shares); with fillDisk the refused link fills the disk first (a
+// DiskFillsAtLink must live).
+void onFileSystemWithout(bool links, bool fillDisk = false)
 {
     std::vector<sock_filter> filter {
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
@@ -71,7 +133,7 @@ void onFileSystemWithout(bool links)
 #endif
              }) {
             filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, quint32(call), 0, 1));
-            filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM));
+            filter.push_back(BPF_STMT(BPF_RET | BPF_K, fillDisk ? SECCOMP_RET_TRAP : SECCOMP_RET_ERRNO | EPERM));
         }
     }
     filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
@@ -287,6 +349,41 @@ private Q_SLOTS:
         QCOMPARE(readFile(shipped), QByteArray("Customer,Serial\r\nAcme,00000007\r\nBeta,00000008\r\n"));
         QCOMPARE(readFile(log), QByteArray("V\r\n1.5\r\n"));
         QCOMPARE(filesIn(dir.path()), (QStringList{"GlimmerixShipped.csv", "log.csv"}));
+    }
+
+    // Where a file can be named only by making it, a first line that fails
+    // (the disk fills after the file was written aside) leaves the file
+    // made, in place and empty, for another program may have found it; the
+    // next line brings the header with it. Logs and records alike.
+    void firstLineFailsWhereMadeInPlace_data()
+    {
+        QTest::addColumn<bool>("record");
+        QTest::newRow("log") << false;
+        QTest::newRow("record") << true;
+    }
+    void firstLineFailsWhereMadeInPlace()
+    {
+#if !defined(__x86_64__) && !defined(__aarch64__)
+        QSKIP("a refused call's result is set for x86-64 and AArch64 only");
+#endif
+        QFETCH(bool, record);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("GlimmerixShipped.csv");
+        const QString header = "Customer,Serial";
+        bool written = true;
+        int linksAsked = 0;
+        {
+            const DiskFillsAtLink full(rlim_t(header.size() + 8)); // the header fits, the line does not
+            written = onOwnThread([] { onFileSystemWithout(false, true); },
+                                  [&] { return appendTo(record, path, header, "Acme,00000007"); });
+            linksAsked = g_linksAsked;
+        }
+        QVERIFY2(linksAsked == 1, "no link was asked for: the file was not made in place");
+        QVERIFY(!written);
+        QCOMPARE(filesIn(dir.path()), QStringList{"GlimmerixShipped.csv"});
+        QCOMPARE(readFile(path), QByteArray());
+        QVERIFY(appendTo(record, path, header, "Beta,00000008"));
+        QCOMPARE(readFile(path), QByteArray("Customer,Serial\r\nBeta,00000008\r\n"));
     }
 
     // A folder the user may write in but not list (mode 0333, a drop box):

@@ -224,7 +224,7 @@ private Q_SLOTS:
         qInfo("a line after %d lines cost %.2f times one at the start", grown.log.count(), growth);
         QVERIFY(grown.log.count() >= total);
         QCOMPARE(grown.log.count(), grown.k);
-        QVERIFY2(growth < 3, qPrintable(QStringLiteral("a line cost %1 times as much after 71,000").arg(growth)));
+        QVERIFY2(growth < kGrowthLimit, qPrintable(QStringLiteral("a line cost %1 times as much after 71,000").arg(growth)));
     }
 };
 

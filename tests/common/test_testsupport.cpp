@@ -5,6 +5,7 @@
 #include "support/fakeport.h"
 #include "support/filechoice.h"
 #include "support/loopgaps.h"
+#include "support/paceratio.h"
 #include "support/ptypair.h"
 #include "support/tempfolders.h"
 #include "support/testmain.h"
@@ -33,6 +34,17 @@ protected:
     void build(QWidget* form) override { addBoxes(form, {{0, "A", "", ""}, {1, "B", "", ""}}, Grid{}); }
     void recalc(int) override {}
 };
+
+namespace {
+// Spins for ms of the thread's own CPU time: work as long on any machine,
+// however busy.
+void spinCpu(double ms)
+{
+    const double from = threadCpuSeconds();
+    while ((threadCpuSeconds() - from) * 1e3 < ms) {
+    }
+}
+} // namespace
 
 // The shared test fixtures do what the window tests rely on.
 class TestTestSupport : public QObject {
@@ -64,6 +76,44 @@ private Q_SLOTS:
         }();
         port.write(QString::fromLatin1(all));
         QTRY_COMPARE(sim.received(), all);
+        port.close();
+    }
+
+    // A board answers one command at a time: a command read together with
+    // the one before, or while that one's reply is still going out in
+    // pieces, is answered once that reply is whole. No piece of one reply
+    // (the garbage before it) lands inside another, where it would cost the
+    // window a reading the board gave.
+    void repliesFollowEachOther_data()
+    {
+        QTest::addColumn<bool>("oneWrite");
+        QTest::newRow("both commands in one write") << true;
+        QTest::newRow("the second while the first reply comes") << false;
+    }
+    void repliesFollowEachOther()
+    {
+        QFETCH(bool, oneWrite);
+        PtyPair pty;
+        QVERIFY(pty.ok());
+        BoardSimulator sim(pty);
+        sim.script("0001", {BoardSimulator::boardReply("0001", {"7FFF"})});
+        sim.script("0002", {BoardSimulator::boardReply("0002", {"8000"})});
+        sim.setSplit(3);
+        sim.setGarbage("\x01zz\r");
+        PortController port;
+        port.open(pty.path(), QStringLiteral("9600,n,8,1"));
+        QByteArray got;
+        QObject::connect(&port, &PortController::dataArrived, &port, [&] {
+            const bool first = got.isEmpty();
+            got += port.read().toLatin1();
+            if (first && !oneWrite)
+                port.write("$0002\r");
+        });
+        port.write(oneWrite ? "$0001\r$0002\r" : "$0001\r");
+        const QByteArray expected = "\x01zz\r!0001,7FFF\r\x01zz\r!0002,8000\r";
+        QTRY_VERIFY(got.size() >= expected.size());
+        QCOMPARE(got, expected);
+        QCOMPARE(sim.commands(), (QStringList{"$0001", "$0002"}));
         port.close();
     }
 
@@ -147,38 +197,35 @@ private Q_SLOTS:
     // The slice judge: work that never returns to the event loop is one
     // slice holding all of its CPU time, whichever way the program's
     // slicers cut, and bestOfTries tries it all three times; the same work
-    // in 1 ms steps through a slicer is short slices. The work is spun on
-    // the thread's own CPU clock, so it is as long on any machine.
+    // in 1 ms steps through a slicer is short slices, and passes also when
+    // only its first try was left in one piece. The work is spun on the
+    // thread's own CPU clock, so it is as long on any machine.
     void loopGapsJudgeSlices_data()
     {
-        QTest::addColumn<bool>("sliced");
+        QTest::addColumn<int>("unslicedTries"); // the first tries, left in one piece
         QTest::addColumn<int>("slicing");
         QTest::addColumn<double>("workMs");
-        QTest::newRow("one piece, program slices") << false << int(LoopGaps::programSlices) << 150.0;
-        QTest::newRow("one piece, every step") << false << int(LoopGaps::everyStep) << 150.0;
+        QTest::newRow("one piece, program slices") << 3 << int(LoopGaps::programSlices) << 150.0;
+        QTest::newRow("one piece, every step") << 3 << int(LoopGaps::everyStep) << 150.0;
         // Long enough that the program's 15 ms slices are short beside it.
-        QTest::newRow("sliced, program slices") << true << int(LoopGaps::programSlices) << 300.0;
-        QTest::newRow("sliced, every step") << true << int(LoopGaps::everyStep) << 300.0;
+        QTest::newRow("sliced, program slices") << 0 << int(LoopGaps::programSlices) << 300.0;
+        QTest::newRow("sliced, every step") << 0 << int(LoopGaps::everyStep) << 300.0;
+        QTest::newRow("one piece on the first try only") << 1 << int(LoopGaps::programSlices) << 300.0;
     }
     void loopGapsJudgeSlices()
     {
-        QFETCH(bool, sliced);
+        QFETCH(int, unslicedTries);
         QFETCH(int, slicing);
         QFETCH(double, workMs);
-        const auto spin = [](double ms) {
-            const double from = LoopGaps::threadCpuMs();
-            while (LoopGaps::threadCpuMs() - from < ms) {
-            }
-        };
         int tries = 0;
         int turns = 0;
         const LoopGaps::LongestSlice longest =
             LoopGaps::bestOfTries(LoopGaps::Slicing(slicing), [&](LoopGaps& gaps) {
-                ++tries;
+                const bool sliced = ++tries > unslicedTries;
                 TimeSlicer slicer;
                 gaps.restart();
                 for (int step = 0; step < int(workMs); ++step) {
-                    spin(1);
+                    spinCpu(1);
                     if (sliced)
                         slicer.yield();
                 }
@@ -186,9 +233,10 @@ private Q_SLOTS:
                 turns = gaps.turns();
             });
         QVERIFY2(longest.workCpuMs >= workMs, qPrintable(longest.text()));
-        if (sliced) {
+        if (unslicedTries < 3) {
             QVERIFY2(longest.share < LoopGaps::shareLimit(), qPrintable(longest.text()));
             QVERIFY(turns > 0);
+            QVERIFY(tries > unslicedTries);
         } else {
             QVERIFY2(longest.cpuMs >= workMs, qPrintable(longest.text()));
             QVERIFY2(longest.share > 0.9, qPrintable(longest.text()));
@@ -197,45 +245,83 @@ private Q_SLOTS:
         }
     }
 
-    // The growth judge: work in proportion to its size passes, work of the
-    // square of its size fails at its first step, stopped at the bound; a
-    // turn a neighbour drove past the bound once decides nothing. The work
-    // is spun on the thread's own CPU clock.
+    // The flat-cost judges: work that costs k times as much late as early
+    // passes at k = 1 and fails at k = 5, taken in alternating turns and
+    // against the pace gauge alike. The work is spun on the thread's own
+    // CPU clock.
+    void growthJudgesLateCost_data()
+    {
+        QTest::addColumn<bool>("gauge");
+        QTest::addColumn<double>("k");
+        QTest::newRow("alternating turns, flat") << false << 1.0;
+        QTest::newRow("alternating turns, five times") << false << 5.0;
+        QTest::newRow("pace gauge, flat") << true << 1.0;
+        QTest::newRow("pace gauge, five times") << true << 5.0;
+    }
+    void growthJudgesLateCost()
+    {
+        QFETCH(bool, gauge);
+        QFETCH(double, k);
+        constexpr double lineMs = 0.02;
+        double growth = 0;
+        if (gauge) {
+            PaceGauge pace(nullptr, QFont());
+            bool emptied = false;
+            growth = pace.grownAgainstEmptied([&](int n) { spinCpu(n * lineMs * (emptied ? 1 : k)); },
+                                              [&] { emptied = true; });
+            QVERIFY(emptied);
+        } else {
+            growth = alternatingGrowth([&](int n) { spinCpu(n * lineMs); }, [&](int n) { spinCpu(n * lineMs * k); });
+        }
+        const bool flat = growth < kGrowthLimit;
+        QVERIFY2(flat == (k == 1), qPrintable(QStringLiteral("late work costing %1 times the early measured %2")
+                                                  .arg(k)
+                                                  .arg(growth, 0, 'f', 2)));
+    }
+
+    // The growth judge: work in proportion to its size passes; work of
+    // the square of its size fails at its first step, stopped at the bound,
+    // and work growing as size^1.6 (28 times over a step of 8, between the
+    // limit and twice it) runs its turns and fails by their median; a turn
+    // a neighbour drove past the bound once decides nothing. The work is
+    // spun on the thread's own CPU clock.
     void costGrowthJudgesGrowth_data()
     {
-        QTest::addColumn<int>("power");
+        QTest::addColumn<double>("power");
+        QTest::addColumn<double>("firstMs"); // the cost of the smallest size
         QTest::addColumn<bool>("overrunOnce");
-        QTest::addColumn<bool>("ok");
-        QTest::newRow("in proportion") << 1 << false << true;
-        QTest::newRow("in proportion, one turn overrun") << 1 << true << true;
-        QTest::newRow("square of the size") << 2 << false << false;
+        QTest::addColumn<QString>("failure"); // empty: passes
+        QTest::newRow("in proportion") << 1.0 << 2.0 << false << QString();
+        QTest::newRow("in proportion, one turn overrun") << 1.0 << 2.0 << true << QString();
+        QTest::newRow("square of the size") << 2.0 << 4.0 << false << "size 64 stopped after";
+        // Long enough that what a turn costs besides the work (a busy
+        // machine's interrupts) leaves the ratio well over the limit.
+        QTest::newRow("size^1.6") << 1.6 << 10.0 << false << "over the limit of 24";
     }
     void costGrowthJudgesGrowth()
     {
-        QFETCH(int, power);
+        QFETCH(double, power);
+        QFETCH(double, firstMs);
         QFETCH(bool, overrunOnce);
-        QFETCH(bool, ok);
+        QFETCH(QString, failure);
         TempFolders folders;
         // The turns run in child processes: only a file tells a later one
         // that the overrun has been.
         const QString overrun = folders.workFile("overrun");
         const auto size = [&](int n) {
             return CostGrowth::Size{QStringLiteral("size %1").arg(n), [=] {
-                                        double ms = std::pow(0.25 * n, power);
+                                        double ms = firstMs * std::pow(n / 8.0, power);
                                         if (overrunOnce && n == 64 && !QFile::exists(overrun)) {
                                             writeFile(overrun, "x");
                                             ms *= 100;
                                         }
-                                        const double from = threadCpuSeconds();
-                                        while ((threadCpuSeconds() - from) * 1e3 < ms) {
-                                        }
+                                        spinCpu(ms);
                                         return true;
                                     }};
         };
         const CostGrowth g = CostGrowth::measure({size(8), size(64), size(512)}, 24);
-        QVERIFY2(g.ok == ok, qPrintable(g.report));
-        if (!ok)
-            QVERIFY2(g.report.contains("size 64 stopped after"), qPrintable(g.report));
+        QVERIFY2(g.ok == failure.isEmpty(), qPrintable(g.report));
+        QVERIFY2(g.report.contains(failure), qPrintable(g.report));
         QCOMPARE(QFile::exists(overrun), overrunOnce);
     }
 

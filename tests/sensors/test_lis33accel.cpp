@@ -161,9 +161,8 @@ private Q_SLOTS:
         b.sim.setSplit(3);
         b.sim.setGarbage("\x01zz\r");
         b.click(5);
-        QTRY_COMPARE(b.text("zaxis"), QStringLiteral("-1"));
-        QCOMPARE(b.text("xaxis"), QStringLiteral("32767"));
-        QCOMPARE(b.text("yaxis"), QStringLiteral("-32768"));
+        const auto axes = [&] { return QStringList{b.text("xaxis"), b.text("yaxis"), b.text("zaxis")}; };
+        QTRY_COMPARE(axes(), (QStringList{"32767", "-32768", "-1"}));
         b.sim.setSplit(0);
         b.sim.setGarbage("");
         b.click(6);
@@ -341,24 +340,11 @@ private Q_SLOTS:
         b.check("auto1")->setChecked(true);
         b.timer()->start();
         QTRY_VERIFY(b.sim.commands().size() >= 2);
-        ModalAnswer alert("Command1_0");
-        b.sim.vanish();
-        QTRY_VERIFY(alert.answered());
-        QCOMPARE(alert.title(), QStringLiteral("Com port error"));
+        b.vanish();
         QVERIFY(!b.timer()->isActive());
-        ModalAnswer second("Command1_0", 400);
-        QTest::qWait(400);
-        QVERIFY(!second.answered());
-        QCOMPARE(b.w.serial.portopen, 0);
-        auto* ports = b.w.form()->findChild<QComboBox*>("portselect");
-        QCOMPARE(ports->currentIndex(), 0);
         PtyPair pty2;
         Lis33Board sim2(pty2);
-        b.w.unload();
-        b.w.show();
-        b.timer()->stop();
-        ports = b.w.form()->findChild<QComboBox*>("portselect");
-        ports->setCurrentIndex(ports->findText(pty2.path()));
+        b.reopen(pty2.path());
         QCOMPARE(b.w.serial.portopen, -1);
         b.click(0);
         QTRY_COMPARE(b.text("pingresult"), QStringLiteral("32"));
@@ -462,7 +448,7 @@ private Q_SLOTS:
         qInfo("command log: last %d of %d lines %.1f ms, %d lines once emptied %.1f ms of CPU; growth %.2f", span,
               lines, gauge.grownMs(), span, gauge.workMs(), growth);
         QCOMPARE(log->count(), span);
-        QVERIFY2(growth < 3, qPrintable(QStringLiteral("the lines after hours cost %1 times those once emptied").arg(growth)));
+        QVERIFY2(growth < kGrowthLimit, qPrintable(QStringLiteral("the lines after hours cost %1 times those once emptied").arg(growth)));
     }
 };
 

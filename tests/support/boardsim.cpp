@@ -1,15 +1,19 @@
 #include "boardsim.h"
 #include "ptypair.h"
 
-#include <QPointer>
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <unistd.h>
 
 BoardSimulator::BoardSimulator(PtyPair& pty, QObject* parent) : QObject(parent), m_fd(pty.boardFd()), m_pty(pty)
 {
+    m_clock.start();
+    m_pieceTimer.setSingleShot(true);
+    m_pieceTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_pieceTimer, &QTimer::timeout, this, &BoardSimulator::sendPiece);
     if (m_fd < 0)
         return;
     m_readN = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
@@ -65,6 +69,8 @@ void BoardSimulator::vanish()
     m_readN = m_writeN = nullptr;
     m_out.clear();
     m_outPos = 0;
+    m_pieces.clear();
+    m_pieceTimer.stop();
     m_pty.closeBoard();
     m_fd = -1;
 }
@@ -122,20 +128,41 @@ void BoardSimulator::deliver(const QStringList& replies)
             pieces << w.mid(i, m_split);
     }
     // Pieces go out a few milliseconds apart, so the window reads them
-    // separately.
+    // separately; behind those of earlier replies still on their way, so
+    // that no piece lands inside another reply.
     const int gap = (m_split > 0 || !m_merge) ? 5 : 0;
-    QPointer<BoardSimulator> self(this);
+    const qint64 now = m_clock.elapsed();
     for (int i = 0; i < pieces.size(); ++i) {
         const int at = m_delay + i * gap;
-        if (at == 0) {
+        if (at == 0 && m_pieces.empty()) {
             send(pieces[i]);
+            m_lastPieceMs = now;
             continue;
         }
-        QTimer::singleShot(at, this, [self, piece = pieces[i]] {
-            if (self)
-                self->send(piece);
-        });
+        m_pieces.push_back({pieces[i], now + at, i > 0 ? gap : 0});
     }
+    schedulePiece();
+}
+
+void BoardSimulator::schedulePiece()
+{
+    // An armed timer is for the first piece already: later ones only queue.
+    if (m_pieces.empty() || m_pieceTimer.isActive())
+        return;
+    const Piece& p = m_pieces.front();
+    const qint64 at = std::max(p.due, m_lastPieceMs + p.gap);
+    m_pieceTimer.start(int(std::max<qint64>(0, at - m_clock.elapsed())));
+}
+
+void BoardSimulator::sendPiece()
+{
+    if (m_pieces.empty())
+        return;
+    const QByteArray bytes = std::move(m_pieces.front().bytes);
+    m_pieces.pop_front();
+    send(bytes);
+    m_lastPieceMs = m_clock.elapsed();
+    schedulePiece();
 }
 
 void BoardSimulator::send(const QByteArray& bytes)

@@ -21,16 +21,26 @@
 //   setDelay(ms)     replies wait ms before they go
 //   setSilent(true)  commands are recorded but not answered
 //   vanish()         the board's end closes: the device disappears
-// send(bytes) writes unasked data (streams) through the same queue; writes
-// that the line cannot take yet wait, nothing is dropped. sendRaw(bytes)
-// does the same for any bytes at all (binary, a flood of megabytes); the
-// line conditions above apply to replies only. sentBytes() counts what the
-// line has taken, received() holds every byte the window wrote.
+// Whatever the conditions, replies leave in the order of their commands,
+// each whole before the next begins, as a board that answers one command
+// at a time sends them: a command read while an earlier reply is still
+// going out in pieces (or two read at once) is answered after it.
+//
+// send(bytes) writes unasked data (streams) at once, through the line's
+// queue that replies take too; writes that the line cannot take yet wait,
+// nothing is dropped. sendRaw(bytes) does the same for any bytes at all
+// (binary, a flood of megabytes); the line conditions above apply to
+// replies only. sentBytes() counts what the line has taken, received()
+// holds every byte the window wrote.
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QMap>
 #include <QObject>
 #include <QStringList>
+#include <QTimer>
+
+#include <deque>
 
 class PtyPair;
 class QSocketNotifier;
@@ -77,6 +87,9 @@ private:
     void onReadable();
     void onWritable();
     void deliver(const QStringList& replies);
+    // Arms the timer for the first piece still to go.
+    void schedulePiece();
+    void sendPiece();
 
     int m_fd;
     PtyPair& m_pty;
@@ -95,4 +108,15 @@ private:
     int m_delay = 0;
     bool m_silent = false;
     qint64 m_sent = 0;
+    // Reply pieces still to go, in order: each not before its own time
+    // (ms on m_clock) nor sooner than gap ms after the piece before it.
+    struct Piece {
+        QByteArray bytes;
+        qint64 due;
+        int gap;
+    };
+    std::deque<Piece> m_pieces;
+    QTimer m_pieceTimer;
+    QElapsedTimer m_clock;
+    qint64 m_lastPieceMs = 0;
 };

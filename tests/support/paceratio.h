@@ -6,7 +6,7 @@
 // Two logs, one small and one grown, fed in alternating turns:
 //
 //   const double growth = alternatingGrowth(addToSmall, addToGrown);
-//   QVERIFY(growth < 3);   // the cost per line stayed flat
+//   QVERIFY(growth < kGrowthLimit);   // the cost per line stayed flat
 //
 // A window's one log, grown, then emptied by the user, with a gauge beside
 // it:
@@ -23,6 +23,9 @@
 #include "common/newestfirstlog.h"
 
 #include <functional>
+
+// The most a growth measured here may be for the cost to count as flat.
+inline constexpr double kGrowthLimit = 3;
 
 // The median, over pairs of turns of turn lines (span lines each in all),
 // of the cost of late(n) against that of early(n) beside it. The pairs
