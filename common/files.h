@@ -7,9 +7,6 @@
 
 #include <optional>
 
-// Every reader here opens regular files only (openregular).
-#include "regularfile.h"
-
 // The bytes of a regular file of at most cap bytes. None when path is not a
 // regular file (a FIFO, folder or device reads as missing, and is never
 // waited on), cannot be read, or holds more than cap bytes: a file is never

@@ -2,6 +2,7 @@
 
 #include "files.h"
 #include "owntext.h"
+#include "regularfile.h"
 
 #include <QDir>
 #include <QFile>
