@@ -185,7 +185,9 @@ void refusedFromTheMenu()
 QByteArray triedAsAnotherUser()
 {
     OtherProgram other("GlimmerixSecondProgram", "triesTheWindow", 0, OtherProgram::Start::AsAnotherUser);
-    if (!other.waitForLine("tried") || !other.waitForEnd())
+    // It ends as soon as it has told: a wait for the line while it runs
+    // would miss a line told just before the end.
+    if (!other.waitForEnd() || !other.hasTold("tried"))
         return "did not tell: " + other.log();
     for (const QByteArray& told : {QByteArrayLiteral("refused"), QByteArrayLiteral("opened")})
         if (other.hasTold(told))
