@@ -12,6 +12,7 @@
 
 #include "common/commondialog.h"
 #include "common/designtool.h"
+#include "common/newestfirstlog.h"
 #include "common/portcontroller.h"
 #include "common/timeslice.h"
 #include "common/verror.h"
@@ -247,8 +248,8 @@ private Q_SLOTS:
 
     // The flat-cost judges: work that costs k times as much late as early
     // passes at k = 1 and fails at k = 5, taken in alternating turns and
-    // against the pace gauge alike. The work is spun on the thread's own
-    // CPU clock.
+    // against the pace gauge alike. The alternating turns' work is spun on
+    // the thread's own CPU clock.
     void growthJudgesLateCost_data()
     {
         QTest::addColumn<bool>("gauge");
@@ -266,9 +267,23 @@ private Q_SLOTS:
         double growth = 0;
         if (gauge) {
             PaceGauge pace(nullptr, QFont());
+            // Lines added to a log of the gauge's kind: a busy neighbour
+            // slows work and gauge alike, where work spun on the clock would
+            // not slow and the measured ratio would drift with the load.
+            NewestFirstLog log;
+            log.setGeometry(0, 0, 400, 20 * log.fontMetrics().lineSpacing());
+            log.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&log));
             bool emptied = false;
-            growth = pace.grownAgainstEmptied([&](int n) { spinCpu(n * lineMs * (emptied ? 1 : k)); },
-                                              [&] { emptied = true; });
+            growth = pace.grownAgainstEmptied(
+                [&](int n) {
+                    log.clear();
+                    for (int i = 0; i < n * (emptied ? 1 : int(k)); ++i) {
+                        log.addLine(QStringLiteral("%1 reply $10,%2,ABCDEF").arg(i, 6, 10, QChar(u'0')).arg(i % 97, 3));
+                        QCoreApplication::processEvents();
+                    }
+                },
+                [&] { emptied = true; });
             QVERIFY(emptied);
         } else {
             growth = alternatingGrowth([&](int n) { spinCpu(n * lineMs); }, [&](int n) { spinCpu(n * lineMs * k); });
