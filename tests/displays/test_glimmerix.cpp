@@ -1436,8 +1436,9 @@ private Q_SLOTS:
         AlertSink saved;
         mainWindow().popup(QStringLiteral("ctrl_8620_glimmerix"));
         QVERIFY(w.isLoaded());
-        QCOMPARE(w.form()->findChild<QLineEdit*>("serialnumber")->text(), QStringLiteral("00000007"));
+        const QString shown = w.form()->findChild<QLineEdit*>("serialnumber")->text();
         w.unload();
+        QCOMPARE(shown, QStringLiteral("00000007"));
         QCOMPARE(saved.titles, asRoot ? QStringList() : QStringList{"Settings file error"});
         QCOMPARE(readFile(cfg), QByteArray("00000007\r\n"));
     }
@@ -1512,9 +1513,11 @@ private Q_SLOTS:
                 mainWindow().popup(QStringLiteral("ctrl_8620_glimmerix"));
             }
             QVERIFY(w.isLoaded());
-            QCOMPARE(w.form()->findChild<QLineEdit*>("serialnumber")->text(), QStringLiteral("00000003"));
+            const QString shown = w.form()->findChild<QLineEdit*>("serialnumber")->text();
             const QByteArray whileOpen = triedAsAnotherUser();
+            // Closed before any check, so that a fault fails this row alone.
             w.unload();
+            QCOMPARE(shown, QStringLiteral("00000003"));
             QVERIFY(none.titles.isEmpty());
             QCOMPARE(whileOpen, QByteArray("refused"));
         }
