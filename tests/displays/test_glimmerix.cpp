@@ -1052,14 +1052,14 @@ private Q_SLOTS:
         QCOMPARE(readFile(Ctrl_8620_glimmerix::settingsPath()), serial.toLatin1() + "\r\n");
     }
 
-    // A settings file that cannot be written: one alert, and the window
-    // closes all the same.
+    // A settings file that cannot be written at close (a folder was put in
+    // its place meanwhile): one alert, and the window closes all the same.
     void settingsFileUnwritable()
     {
         TempFolders folders(false);
-        QVERIFY(QDir().mkpath(Ctrl_8620_glimmerix::settingsPath()));
         auto& w = FormSlots::get<Ctrl_8620_glimmerix>();
         w.load();
+        QVERIFY(QDir().mkpath(Ctrl_8620_glimmerix::settingsPath()));
         AlertSink sink;
         w.unload();
         QCOMPARE(sink.titles, QStringList{"Settings file error"});
