@@ -14,7 +14,9 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -392,6 +394,135 @@ void writefile(const QString& path, const QByteArray& bytes)
 bool writefileServing(const QString& path, const QByteArray& bytes, TimeSlicer& slicer)
 {
     return writeWhole(path, bytes, &slicer);
+}
+
+namespace {
+// Why what stands at a shared file's path (its lstat) is not that file of
+// the folder's own; "" when it is.
+QString notOwnFile(const struct stat& st)
+{
+    if (S_ISLNK(st.st_mode))
+        return QStringLiteral("it is a link, which is not followed here: the file must stand in the folder itself");
+    const QString kind = notafilemode(st.st_mode);
+    if (!kind.isEmpty())
+        return kind;
+    if (st.st_nlink > 1)
+        return QStringLiteral("it is a second name (a hard link) of a file, which is not used here: the file must "
+                              "have no other name");
+    return QString();
+}
+
+// Why this user could not put a new file in the old one's place (old: its
+// fstat, null when there is none); "" when it could.
+QString cannotReplace(const QString& path, const struct stat* old)
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    // Asked with the rights this program runs with, as the rename meets them.
+    if (::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) != 0)
+        return errno == ENOENT ? QStringLiteral("its folder does not exist")
+                               : QStringLiteral("this user may not write in its folder");
+    // With the sticky bit, only the file's owner or the folder's may.
+    struct stat dir {};
+    const uid_t me = ::geteuid();
+    if (old && ::stat(folder.constData(), &dir) == 0 && (dir.st_mode & S_ISVTX) && old->st_uid != me
+        && dir.st_uid != me && me != 0)
+        return QStringLiteral("it is another user's file, in a folder where only its owner may replace it");
+    return QString();
+}
+} // namespace
+
+std::optional<QByteArray> readsharedfile(const QString& path, qint64 cap)
+{
+    const auto refuse = [&path](int number, const QString& why) {
+        throw VError(number, QStringLiteral("Cannot use ") + path + QStringLiteral(": ") + why + u'.');
+    };
+    const QByteArray name = QFile::encodeName(path);
+    struct stat there {};
+    if (::lstat(name.constData(), &there) != 0) {
+        if (errno != ENOENT)
+            refuse(verr::PathFileAccess, qt_error_string(errno));
+        const QString why = cannotReplace(path, nullptr);
+        if (!why.isEmpty())
+            refuse(verr::PermissionDenied, QStringLiteral("it is missing and cannot be made: ") + why);
+        return std::nullopt;
+    }
+    QString why = notOwnFile(there);
+    if (!why.isEmpty())
+        refuse(verr::PathFileAccess, why);
+    // Looked at before the open, since opening a device can act on it, and
+    // the open file after, in case the path changed between.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        refuse(errno == EACCES ? verr::PermissionDenied : verr::PathFileAccess,
+               errno == EACCES ? QStringLiteral("this user may not read it") : qt_error_string(errno));
+    QFile f;
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        refuse(verr::PathFileAccess, f.errorString());
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_dev != there.st_dev || st.st_ino != there.st_ino)
+        refuse(verr::PathFileAccess, QStringLiteral("it was replaced while it was being opened"));
+    why = notOwnFile(st);
+    if (why.isEmpty())
+        why = cannotReplace(path, &st);
+    if (!why.isEmpty())
+        refuse(verr::PermissionDenied, QStringLiteral("this user could not save it: ") + why);
+    widenown(fd, st);
+    const QByteArray bytes = f.read(std::max<qint64>(cap, 0));
+    if (f.error() != QFileDevice::NoError)
+        refuse(verr::DeviceIO, QStringLiteral("it cannot be read (") + f.errorString() + u')');
+    return bytes;
+}
+
+void writesharedfile(const QString& path, const QByteArray& bytes)
+{
+    if (path.isEmpty())
+        cannotSave(path, verr::PathNotFound, QStringLiteral("no file name was given"));
+    const QByteArray name = QFile::encodeName(path);
+    struct stat there {};
+    if (::lstat(name.constData(), &there) == 0 && !S_ISREG(there.st_mode))
+        cannotSave(path, verr::PathFileAccess, notOwnFile(there));
+    const QFileInfo fi(path);
+    if (!fi.absoluteDir().exists())
+        cannotSave(path, verr::PathNotFound, QStringLiteral("its folder does not exist"));
+    // The new file beside the old, made here: its mode is this program's to
+    // set, past the umask.
+    QByteArray temp = QFile::encodeName(fi.absoluteFilePath()) + ".XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0)
+        cannotSave(path, verr::PermissionDenied,
+                   errno == EACCES ? QStringLiteral("this user may not write in its folder") : qt_error_string(errno));
+    bool replaced = false;
+    const auto dropTemp = qScopeGuard([&] {
+        if (!replaced)
+            ::unlink(temp.constData());
+    });
+    QFile f;
+    if (!f.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        cannotSave(path, verr::DeviceIO, QStringLiteral("writing failed (") + f.errorString() + u')');
+    }
+    if (::fchmod(fd, sharedmode) != 0)
+        cannotSave(path, verr::PermissionDenied, qt_error_string(errno));
+    // A full disk can take part of the data and report no error; only the
+    // size of what reached it tells.
+    const bool written = f.write(bytes) == bytes.size() && f.flush();
+    if (!written || f.size() != bytes.size()) {
+        const QString err =
+            f.error() != QFileDevice::NoError ? f.errorString() : QStringLiteral("the disk took only part of it");
+        cannotSave(path, verr::DeviceIO, QStringLiteral("writing failed (") + err + u')');
+    }
+    // On the disk before it takes the old one's name.
+    if (::fsync(fd) != 0)
+        cannotSave(path, verr::DeviceIO, QStringLiteral("writing failed (") + qt_error_string(errno) + u')');
+    f.close();
+    if (::rename(temp.constData(), name.constData()) != 0)
+        cannotSave(path, verr::PermissionDenied,
+                   errno == EACCES || errno == EPERM ? QStringLiteral("this user may not replace it")
+                                                     : qt_error_string(errno));
+    replaced = true;
+    syncfolderof(path);
 }
 
 std::optional<double> settingvalue(const QString& line, double lo, double hi)

@@ -36,6 +36,27 @@ void writefile(const QString& path, const QByteArray& bytes);
 class TimeSlicer;
 bool writefileServing(const QString& path, const QByteArray& bytes, TimeSlicer& slicer);
 
+// A file that the users of a shared program folder read and replace in turn
+// (a serial number that each user's window goes on counting). Only a
+// regular file of the folder itself with one name serves: a link there is
+// never followed, whoever made it, and nothing that is not a regular file
+// is opened. readsharedfile gives its first cap bytes, none when nothing is
+// there. It raises VError naming the file and saying why when anything else
+// stands there (a link, a second name of another file, a folder, FIFO or
+// device), when this user may not read it, and when this user could not
+// replace it, or make it where it is missing (its folder closed to this
+// user, or another user's file in a folder where only owners may replace
+// theirs): a count that could be read but not saved would be handed out
+// again. This user's own file is then made readable and writable by every
+// user, whatever the umask made it.
+std::optional<QByteArray> readsharedfile(const QString& path, qint64 cap);
+// Saves such a file atomically, as writefile does. The new file is
+// readable and writable by every user whatever the umask, and takes the old
+// one's place by a rename, which asks leave to write in the folder only,
+// not in the old file. Anything but a regular file in its place is refused
+// (VError naming the file) and left as it is.
+void writesharedfile(const QString& path, const QByteArray& bytes);
+
 // Puts the entries of the folder that holds path (a file just created,
 // replaced or removed there) on the disk. A folder the user may write in
 // but not list (mode 0333) cannot be opened to be synced: its entries reach

@@ -14,18 +14,19 @@ public:
     OwnerLock& operator=(const OwnerLock&) = delete;
 
     // Takes the lock of the file `path` (at once, no wait): a file beside
-    // it named path + ".lock", made open to every user whatever the umask,
-    // and the file itself. False when another holder, in this program or
-    // another, has either, and when the lock file is there but cannot be
-    // opened. Where no lock file can be made (a read-only folder), the
-    // file alone is locked; where neither can be opened, there is no count
-    // to share, and the answer is true without a lock.
+    // it named path + ".lock", made open to every user whatever the umask.
+    // False when another holder, in this program or another, has it, and
+    // when what stands at the lock's path is no lock file this user can
+    // open: only a regular file with one name is one. A link (dangling or
+    // not), a folder, FIFO or device, or a second name of a file, counts as
+    // held: it is neither opened nor changed. Where no lock file can be
+    // made (a folder this user may not write in) and none is there, there
+    // is no lock to take, and the answer is true without one.
     bool acquire(const QString& path);
     // Gives the lock up; nothing when it is not held.
     void release();
     static QString lockPath(const QString& path) { return path + QStringLiteral(".lock"); }
 
 private:
-    int m_lockFd = -1; // the lock file
-    int m_fileFd = -1; // the counted file
+    int m_lockFd = -1;
 };

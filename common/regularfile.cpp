@@ -18,14 +18,23 @@ bool isregularfile(const QString& path)
 QString notafile(const QString& path)
 {
     struct stat st {};
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0 || S_ISREG(st.st_mode))
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
         return QString();
-    if (S_ISDIR(st.st_mode))
+    return notafilemode(st.st_mode);
+}
+
+QString notafilemode(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return QString();
+    if (S_ISDIR(mode))
         return QStringLiteral("it is a folder, not a file");
-    if (S_ISFIFO(st.st_mode))
+    if (S_ISFIFO(mode))
         return QStringLiteral("it is a named pipe (FIFO), not a file");
-    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+    if (S_ISCHR(mode) || S_ISBLK(mode))
         return QStringLiteral("it is a device, not a file");
+    if (S_ISLNK(mode))
+        return QStringLiteral("it is a link, not a file");
     return QStringLiteral("it is not a regular file");
 }
 
@@ -42,4 +51,10 @@ bool openregular(const QString& path, QFile& f)
         return false;
     }
     return true;
+}
+
+void widenown(int fd, const struct stat& st)
+{
+    if (S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_uid == ::geteuid() && (st.st_mode & sharedmode) != sharedmode)
+        ::fchmod(fd, (st.st_mode & 07777) | sharedmode);
 }

@@ -232,6 +232,9 @@ void Ctrl_8620_glimmerix::onLoad()
         throw VError(verr::FileAlreadyOpen,
                      QStringLiteral("The Glimmerix window is open in another program on the program folder ")
                          + apppath() + QStringLiteral(". Close it there first."));
+    // Read before the port is set up, so that a refusal leaves nothing
+    // to undo.
+    const QString number = savedSerial();
     m_grid = TestGrid{};
     serial.load();
     initchars();
@@ -239,7 +242,7 @@ void Ctrl_8620_glimmerix::onLoad()
     u->datestamp->setText(datestampFor(today()));
     u->model->setCurrentIndex(0);
     m_pending.clear();
-    loadSettings();
+    setSerial(number);
 }
 
 void Ctrl_8620_glimmerix::onUnload()
@@ -248,12 +251,22 @@ void Ctrl_8620_glimmerix::onUnload()
     serial.unload();
 }
 
-void Ctrl_8620_glimmerix::loadSettings()
+QString Ctrl_8620_glimmerix::savedSerial()
 {
+    // Every user of the program folder goes on counting from the one file.
+    // A window that could not read it, or could not save the next number
+    // into it, would hand a number out again: it stays closed.
+    std::optional<QByteArray> bytes;
+    try {
+        bytes = readsharedfile(settingsPath(), 64 * 1024);
+    } catch (const VError& e) {
+        throw VError(e.number(), e.description()
+                                     + QStringLiteral("\r\n\r\nThe Glimmerix window stays closed: it counts serial "
+                                                      "numbers in this file, and must be able to read and save it."));
+    }
     // An empty, garbled or binary file gives what digits its first line
     // holds; a missing one the design's 00000000.
-    const TextLines file = readTextLines(settingsPath(), 64 * 1024);
-    setSerial(settingsSerial(file.lines));
+    return settingsSerial(bytes ? splitTextLines(*bytes) : QStringList());
 }
 
 void Ctrl_8620_glimmerix::saveSettings()
@@ -268,7 +281,7 @@ std::optional<VError> Ctrl_8620_glimmerix::writeSerial()
     if (!u)
         return std::nullopt;
     try {
-        writefile(settingsPath(), encodeOwnText(eightDigits(u->serialnumber->text()) + QStringLiteral("\r\n")));
+        writesharedfile(settingsPath(), encodeOwnText(eightDigits(u->serialnumber->text()) + QStringLiteral("\r\n")));
     } catch (const VError& e) {
         return e;
     }

@@ -62,7 +62,8 @@ private:
     static void recordAlert(const QString& record, const QString& line);
     void showGrid();
     void setSerial(const QString& text);
-    void loadSettings();
+    // The number saved in the settings file; VError when it cannot be used.
+    static QString savedSerial();
     void saveSettings();
     // Writes the number shown; the error when it cannot, shown by nothing.
     std::optional<VError> writeSerial();

@@ -178,6 +178,16 @@ bool OtherProgram::hasTold(const QByteArray& line)
     return m_lines.startsWith(line + '\n') || m_lines.contains('\n' + line + '\n');
 }
 
+QList<QByteArray> OtherProgram::toldLines(const QByteArray& prefix)
+{
+    readTerminal();
+    QList<QByteArray> lines;
+    for (const QByteArray& line : m_lines.split('\n'))
+        if (line.startsWith(prefix))
+            lines << line.mid(prefix.size());
+    return lines;
+}
+
 namespace {
 // Whether the signal waits, sent to the process and not yet taken.
 bool pending(pid_t pid, int sig)

@@ -14,6 +14,7 @@
 //   OtherProgram::tell("ready");
 
 #include <QByteArray>
+#include <QList>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
@@ -48,6 +49,9 @@ public:
     bool waitForLine(const QByteArray& line, int timeoutMs = 60000);
     // Whether it has told this line so far, running or ended.
     bool hasTold(const QByteArray& line);
+    // The lines it has told so far that begin with prefix, in order, the
+    // prefix taken off.
+    QList<QByteArray> toldLines(const QByteArray& prefix);
     // Sends the signal and returns once the program has taken it.
     void signal(int sig);
     // Closes its input: the other program's cue to end its test.
