@@ -437,8 +437,8 @@ std::optional<QByteArray> readsharedfile(const QString& path, qint64 cap)
         throw VError(number, QStringLiteral("Cannot use ") + path + QStringLiteral(": ") + why + u'.');
     };
     const QByteArray name = QFile::encodeName(path);
-    struct stat there {};
-    if (::lstat(name.constData(), &there) != 0) {
+    const int held = holdpath(name);
+    if (held < 0) {
         if (errno != ENOENT)
             refuse(verr::PathFileAccess, qt_error_string(errno));
         const QString why = cannotReplace(path, nullptr);
@@ -446,23 +446,30 @@ std::optional<QByteArray> readsharedfile(const QString& path, qint64 cap)
             refuse(verr::PermissionDenied, QStringLiteral("it is missing and cannot be made: ") + why);
         return std::nullopt;
     }
-    QString why = notOwnFile(there);
+    // Looked at before it is opened, since opening a device can act on it;
+    // only what was looked at is opened.
+    struct stat there {};
+    const bool looked = ::fstat(held, &there) == 0;
+    const int lookErr = errno;
+    QString why = looked ? notOwnFile(there) : QString();
+    const int fd = looked && why.isEmpty() ? openheld(held, name, O_RDONLY, there) : -1;
+    const int openErr = errno;
+    ::close(held);
+    if (!looked)
+        refuse(verr::PathFileAccess, qt_error_string(lookErr));
     if (!why.isEmpty())
         refuse(verr::PathFileAccess, why);
-    // Looked at before the open, since opening a device can act on it, and
-    // the open file after, in case the path changed between.
-    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
-        refuse(errno == EACCES ? verr::PermissionDenied : verr::PathFileAccess,
-               errno == EACCES ? QStringLiteral("this user may not read it") : qt_error_string(errno));
+        refuse(openErr == EACCES ? verr::PermissionDenied : verr::PathFileAccess,
+               openErr == EACCES ? QStringLiteral("this user may not read it") : qt_error_string(openErr));
     QFile f;
     if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         refuse(verr::PathFileAccess, f.errorString());
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || st.st_dev != there.st_dev || st.st_ino != there.st_ino)
-        refuse(verr::PathFileAccess, QStringLiteral("it was replaced while it was being opened"));
+    if (::fstat(fd, &st) != 0)
+        refuse(verr::PathFileAccess, qt_error_string(errno));
     why = notOwnFile(st);
     if (why.isEmpty())
         why = cannotReplace(path, &st);

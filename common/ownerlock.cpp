@@ -25,28 +25,32 @@ bool isLockFile(const struct stat& st)
 
 // The lock file that is there, open; -1 when it is none, or this user may
 // not open it: the lock is in it, whoever holds it, and nothing else may
-// stand in for it. Looked at before the open, since opening a device can
-// act on it, and the open file after, in case the path changed between.
+// stand in for it. What is there is looked at before it is opened, since
+// opening a device can act on it, and only what was looked at is opened.
 // An open that fails only for a write it was not allowed is tried again
 // read-only: flock needs no write access.
 int openLockFile(const QByteArray& name)
 {
+    const int held = holdpath(name);
+    if (held < 0)
+        return -1;
     struct stat there {};
-    if (::lstat(name.constData(), &there) != 0 || !isLockFile(there))
-        return -1;
-    int fd = ::open(name.constData(), O_RDWR | kOpenFlags);
-    if (fd < 0 && (errno == EACCES || errno == EROFS))
-        fd = ::open(name.constData(), O_RDONLY | kOpenFlags);
-    if (fd < 0)
-        return -1;
+    int fd = -1;
+    if (::fstat(held, &there) == 0 && isLockFile(there)) {
+        fd = openheld(held, name, O_RDWR, there);
+        if (fd < 0 && (errno == EACCES || errno == EROFS))
+            fd = openheld(held, name, O_RDONLY, there);
+    }
+    ::close(held);
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || st.st_dev != there.st_dev || st.st_ino != there.st_ino || !isLockFile(st)) {
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !isLockFile(st))) {
         ::close(fd);
         return -1;
     }
     // One made narrow by an older program is opened to all by its owner;
     // no one else may change its mode, and needs not try.
-    widenown(fd, st);
+    if (fd >= 0)
+        widenown(fd, st);
     return fd;
 }
 

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -57,4 +59,28 @@ void widenown(int fd, const struct stat& st)
 {
     if (S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_uid == ::geteuid() && (st.st_mode & sharedmode) != sharedmode)
         ::fchmod(fd, (st.st_mode & 07777) | sharedmode);
+}
+
+int holdpath(const QByteArray& name)
+{
+    return ::open(name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+}
+
+int openheld(int held, const QByteArray& name, int flags, const struct stat& looked)
+{
+    const int how = flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    char proc[48];
+    std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", held);
+    int fd = ::open(proc, how);
+    if (fd >= 0 || (errno != ENOENT && errno != ENOTDIR))
+        return fd;
+    // No /proc: the path again, checked to be the same file once open.
+    fd = ::open(name.constData(), how | O_NOFOLLOW);
+    struct stat st {};
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || st.st_dev != looked.st_dev || st.st_ino != looked.st_ino)) {
+        ::close(fd);
+        errno = ESTALE;
+        return -1;
+    }
+    return fd;
 }

@@ -26,6 +26,18 @@ QString notafilemode(mode_t mode);
 // place meanwhile never blocks. False otherwise, f left closed.
 bool openregular(const QString& path, QFile& f);
 
+// What stands at name itself, a link not followed, taken by a handle that
+// reads and writes nothing (O_PATH): it can be looked at (fstat) and then
+// opened as the very file looked at (openheld), so that nothing but what
+// was looked at is opened, whatever is put at the path between. -1 with
+// errno set when nothing is there.
+int holdpath(const QByteArray& name);
+// Opens the file held (flags: O_RDONLY or O_RDWR; never blocking, never a
+// controlling terminal); -1 with errno set. Where the system cannot reopen
+// a handle, name is opened, not followed, and must still be the file looked
+// at (looked: the held handle's fstat).
+int openheld(int held, const QByteArray& name, int flags, const struct stat& looked);
+
 // Readable and writable by every user: the mode of a file that all users
 // of a shared program folder use in turn (a lock file, a counter).
 constexpr mode_t sharedmode = 0666;
