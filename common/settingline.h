@@ -30,9 +30,12 @@ SettingLine readSettingLineChecked(const QString& path);
 QString readSettingLine(const QString& path);
 
 // Replaces the file with text and CR LF, atomically: the old file stays
-// whole until the new one is complete. Any text reads back identical
-// (encodeOwnText); CR and LF in it become blanks. Raises VError naming the
-// file and saying why when it cannot be written.
+// whole until the new one is complete. The text reads back identical
+// (encodeOwnText), but for CR and LF in it, which become blanks. Raises
+// VError naming the file and saying why when it cannot be written, or when
+// the reader would not give the text back (a NUL in it, half a character,
+// or a line that does not end within the 64 KiB read): the file is then
+// left as it was.
 void writeSettingLineChecked(const QString& path, const QString& text);
 
 // The same, false when it cannot be written.
