@@ -1,4 +1,5 @@
 #include "settingline.h"
+#include "alert.h"
 #include "files.h"
 #include "owntext.h"
 #include "regularfile.h"
@@ -55,6 +56,19 @@ QByteArray lineBytes(const QString& path, const QString& text)
         throw VError(verr::InvalidCall, QStringLiteral("Cannot save ") + path + QStringLiteral(": ") + why + u'.');
     return bytes;
 }
+
+// Why a file gives no line, in words for the user.
+QString whyNoLine(SettingLine::Status status)
+{
+    switch (status) {
+    case SettingLine::Unreadable: return QStringLiteral("this user may not read it, or reading it failed");
+    case SettingLine::TooLarge: return QStringLiteral("its first line does not end within its first 64 KiB");
+    case SettingLine::Binary: return QStringLiteral("its first line holds a NUL byte, so it is no text");
+    case SettingLine::Ok:
+    case SettingLine::Missing: break;
+    }
+    return QString();
+}
 } // namespace
 
 SettingLine readSettingLineChecked(const QString& path)
@@ -88,5 +102,29 @@ bool writeSettingLine(const QString& path, const QString& text)
         return true;
     } catch (const VError&) {
         return false;
+    }
+}
+
+QString SettingLineKeeper::load(const QString& path)
+{
+    const SettingLine got = readSettingLineChecked(path);
+    m_mayWrite = got.ok() || got.status == SettingLine::Missing;
+    if (!m_mayWrite)
+        alertbox(QStringLiteral("Settings file error"),
+                 QStringLiteral("Cannot read ") + path + QStringLiteral(": ") + whyNoLine(got.status) +
+                     QStringLiteral(".  It is left as it is unless you make a new choice in this window."),
+                 0);
+    return got.text;
+}
+
+void SettingLineKeeper::save(const QString& path, const QString& text)
+{
+    if (!m_mayWrite)
+        return;
+    try {
+        writeSettingLineChecked(path, text);
+    } catch (const VError& e) {
+        setHandledError(e);
+        alertbox(QStringLiteral("Settings file error"), QString(), 2);
     }
 }
