@@ -807,23 +807,14 @@ private Q_SLOTS:
     {
         Bench b;
         b.mapOn(true);
-        AlertSink alerts;
         b.sim.stream(20);
         QTRY_VERIFY(b.text("poscounts").toInt() >= 2);
-        b.sim.vanish();
-        QTRY_COMPARE(alerts.titles, QStringList{"Com port error"});
-        QTest::qWait(200);
-        QCOMPARE(alerts.titles.size(), 1);
-        QCOMPARE(b.w.serial.portopen, 0);
-        QCOMPARE(b.ctl<QComboBox>("portselect")->currentIndex(), 0);
+        b.vanish();
 
         // The window reopens and works on another module.
-        b.w.unload();
         PtyPair pty2;
         GpsModule sim2(pty2);
-        b.w.load();
-        b.w.show();
-        b.choose(pty2.path());
+        b.reopen(pty2.path());
         QCOMPARE(b.w.serial.portopen, -1);
         sim2.utc = "010203.000";
         sim2.burst();
