@@ -3,7 +3,6 @@
 
 #include "common/alert.h"
 #include "common/charlimit.h"
-#include "common/owntext.h"
 #include "common/clock.h"
 #include "common/controlchars.h"
 #include "common/files.h"
@@ -574,16 +573,10 @@ void Ctrl_9693_lumatile::onLoad()
         s->setColor(unlit);
     resetfont();
     m_code = normaliseCode(numval(u->acc->text()));
-    QStringList settings;
-    try {
-        filelines(QStringLiteral("load"), settingsPath(), settings);
-    } catch (const VError&) {
-        // An unreadable settings file counts as none: the initial font.
-    }
-    u->fontfile->setText(settings.value(1));
+    // A settings file that gives no line leaves the initial font.
+    u->fontfile->setText(m_setting.load(settingsPath()));
     const QString path = u->fontfile->text();
-    // A damaged settings file may name no path at all.
-    if (!path.isEmpty() && !path.contains(QChar(0)) && fileexists(path) && readFont(path, true))
+    if (!path.isEmpty() && fileexists(path) && readFont(path, true))
         u->statusbox->setText(QStringLiteral("Character set file loaded"));
     showCode(m_code);
     runTimers();
@@ -597,11 +590,7 @@ void Ctrl_9693_lumatile::onUnload()
         return;
     u->Timer1->stop();
     u->Timer2->stop();
-    try {
-        writefile(settingsPath(), encodeOwnText(u->fontfile->text() + QStringLiteral("\r\n")));
-    } catch (const VError& e) {
-        alertbox(QStringLiteral("Settings not saved"), e.description(), 0);
-    }
+    m_setting.save(settingsPath(), u->fontfile->text());
 }
 
 void Ctrl_9693_lumatile::comwrite(const QString& text, int wait)
@@ -843,6 +832,7 @@ void Ctrl_9693_lumatile::loadFontFile()
     if (!readFont(path, false) || !(u = ui()))
         return;
     u->fontfile->setText(path);
+    m_setting.chosen();
     showCode(m_code);
     u->statusbox->setText(QStringLiteral("Character set file loaded"));
 }
@@ -867,6 +857,7 @@ void Ctrl_9693_lumatile::saveFontFile()
         return;
     }
     u->fontfile->setText(path);
+    m_setting.chosen();
     u->statusbox->setText(QStringLiteral("Character set file saved"));
     showsegments();
 }

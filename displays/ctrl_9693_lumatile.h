@@ -8,6 +8,7 @@
 
 #include "common/commondialog.h"
 #include "common/serialcontroller.h"
+#include "common/settingline.h"
 #include "common/toolwindow.h"
 
 class Ctrl_9693_lumatile : public ToolWindow {
@@ -110,4 +111,5 @@ private:
     bool m_modeGuard = false;
     bool m_udcGuard = false;
     int m_timer1Interval = 0;
+    SettingLineKeeper m_setting; // lu.ini, which keeps the font file's path
 };

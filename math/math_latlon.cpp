@@ -7,8 +7,6 @@
 #include "common/formbuilder.h"
 #include "common/numtext.h"
 #include "common/paths.h"
-#include "common/regularfile.h"
-#include "common/settingline.h"
 #include "common/textlines.h"
 #include "common/z_selectfile.h"
 
@@ -35,14 +33,14 @@ namespace {
 const QString degrees = QStringLiteral("0.00000000");
 // A location file is two short lines; read no more than this of one.
 constexpr qint64 maxLocationBytes = 1 << 20;
-
-QString settingsPath()
-{
-    return joinpath(apppath(), QStringLiteral("latlon.ini"));
-}
 } // namespace
 
 Math_latlon::Math_latlon() : ToolWindow(QStringLiteral("Math_latlon"), QSize(8520, 3600)) {}
+
+QString Math_latlon::settingsPath()
+{
+    return joinpath(apppath(), QStringLiteral("latlon.ini"));
+}
 
 Math_latlon::Ui* Math_latlon::ui() const
 {
@@ -113,7 +111,7 @@ void Math_latlon::build(QWidget* form)
 void Math_latlon::onLoad()
 {
     initchars();
-    m_locationfolder = readSettingLine(settingsPath());
+    m_locationfolder = m_setting.load(settingsPath());
     if (m_locationfolder.isEmpty())
         m_locationfolder = worktemp();
     Ui* u = ui();
@@ -126,11 +124,7 @@ void Math_latlon::onLoad()
 
 void Math_latlon::onUnload()
 {
-    if (writeSettingLine(settingsPath(), m_locationfolder))
-        return;
-    const QString why = notafile(settingsPath());
-    alertbox(QStringLiteral("File error"),
-             QStringLiteral("Cannot write ") + settingsPath() + (why.isEmpty() ? QString() : QStringLiteral(": ") + why), 0);
+    m_setting.save(settingsPath(), m_locationfolder);
 }
 
 void Math_latlon::reformat(QLineEdit* box)
@@ -166,6 +160,7 @@ void Math_latlon::loadlocation(int which)
     if (path.isEmpty() || !u)
         return;
     m_locationfolder = pathpart(path, 3);
+    m_setting.chosen();
     const TextLines file = readTextLines(path, maxLocationBytes, TextLines::NoLines);
     if (file.status == TextLines::TooLarge)
         alertbox(QStringLiteral("Location file error"), toolargetext(path, maxLocationBytes), 0);

@@ -3,6 +3,7 @@
 // a "From" to a "To" location, each typed or loaded from a location file.
 // The folder of the last location file survives in "latlon.ini".
 
+#include "common/settingline.h"
 #include "common/toolwindow.h"
 
 class Math_latlon : public ToolWindow {
@@ -15,6 +16,8 @@ public:
     // Loads a location file into side 0 (From) or 1 (To).
     void loadlocation(int which);
     QString locationfolder() const { return m_locationfolder; }
+    // The settings file "latlon.ini" in the program's folder.
+    static QString settingsPath();
 
 protected:
     void build(QWidget* form) override;
@@ -28,4 +31,5 @@ private:
     void reformat(class QLineEdit* box);
 
     QString m_locationfolder;
+    SettingLineKeeper m_setting;
 };

@@ -9,7 +9,6 @@
 #include "common/picturebox.h"
 #include "common/settingline.h"
 #include "common/textlines.h"
-#include "common/verror.h"
 #include "common/z_selectfile.h"
 
 #include <QCheckBox>
@@ -247,19 +246,14 @@ void Ctrl_9064_gps::loadSettings()
     // oversized or missing file, a folder since removed) starts the chooser
     // in the work folder.
     locfolder = worktemp();
-    const SettingLine saved = readSettingLineChecked(settingsPath());
-    if (saved.ok() && !saved.text.trimmed().isEmpty() && direxists(saved.text))
-        locfolder = saved.text;
+    const QString saved = m_setting.load(settingsPath());
+    if (!saved.trimmed().isEmpty() && direxists(saved))
+        locfolder = saved;
 }
 
 void Ctrl_9064_gps::saveSettings()
 {
-    try {
-        writeSettingLineChecked(settingsPath(), locfolder);
-    } catch (const VError& e) {
-        setHandledError(e);
-        alertbox(QStringLiteral("Settings file error"), QString(), 2);
-    }
+    m_setting.save(settingsPath(), locfolder);
 }
 
 void Ctrl_9064_gps::process(int what, const QString&)
@@ -468,6 +462,7 @@ void Ctrl_9064_gps::latlon_DblClick()
     if (path.isEmpty() || !ui())
         return;
     locfolder = pathpart(path, 3);
+    m_setting.chosen();
     // A location file is two lines; one past this size is no location file,
     // and is refused whole rather than read in part.
     constexpr qint64 cap = 1024 * 1024;

@@ -8,6 +8,7 @@
 
 #include "common/logfile.h"
 #include "common/serialcontroller.h"
+#include "common/settingline.h"
 #include "common/toolwindow.h"
 
 #include <array>
@@ -57,4 +58,5 @@ private:
     // Busy flags of the two choice-of-one pairs (countmode, pointshape).
     std::array<bool, 2> m_choiceBusy{};
     LogSequence m_log;
+    SettingLineKeeper m_setting;
 };

@@ -1,7 +1,6 @@
 #include "util_netcruncher.h"
 #include "boardfile.h"
 
-#include "common/alert.h"
 #include "common/busysign.h"
 #include "common/files.h"
 #include "common/formbuilder.h"
@@ -9,7 +8,6 @@
 #include "common/paths.h"
 #include "common/slicedtext.h"
 #include "common/timeslice.h"
-#include "common/settingline.h"
 #include "common/z_selectfile.h"
 
 #include <QCheckBox>
@@ -47,6 +45,8 @@ void Util_netcruncher::build(QWidget* form)
     on(go, &QPushButton::clicked, [this] { cmmd_Click(0); });
     ui->currdir = place<QLineEdit>(form, QStringLiteral("currdir"), 2640, 135, 6240, 345);
     ui->currdir->setText(worktemp());
+    // A folder the user types is a choice, as one taken from the chooser.
+    on(ui->currdir, &QLineEdit::textEdited, [this] { m_setting.chosen(); });
 
     ui->asort = place<QCheckBox>(form, QStringLiteral("asort"), 120, 630, 1500, 285);
     ui->asort->setText(QStringLiteral("Alpha Sort"));
@@ -85,15 +85,14 @@ void Util_netcruncher::onLoad()
     // An empty file leaves the work folder. A folder that is absent now (a
     // stick not plugged in, a share not mounted) is kept all the same, so
     // the next close does not forget it; only the chooser starts elsewhere.
-    const QString saved = readSettingLine(settingsPath());
+    const QString saved = m_setting.load(settingsPath());
     if (!saved.isEmpty())
         controls<Ui>()->currdir->setText(saved);
 }
 
 void Util_netcruncher::onUnload()
 {
-    if (!writeSettingLine(settingsPath(), controls<Ui>()->currdir->text()))
-        alertbox(QStringLiteral("File error"), QStringLiteral("Cannot write ") + settingsPath(), 0);
+    m_setting.save(settingsPath(), controls<Ui>()->currdir->text());
 }
 
 void Util_netcruncher::cmmd_Click(int index)
@@ -136,6 +135,7 @@ void Util_netcruncher::process()
     ui->netlister->clear();
     ui->snnlist->clear();
     ui->currdir->setText(pathpart(path, 3));
+    m_setting.chosen();
 
     NetlistReader reader;
     for (const QString& line : std::as_const(lines)) {

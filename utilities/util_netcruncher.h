@@ -1,6 +1,7 @@
 #pragma once
 #include "netlist.h"
 
+#include "common/settingline.h"
 #include "common/toolwindow.h"
 
 #include <array>
@@ -49,5 +50,6 @@ private:
 
     std::vector<Net> m_nets;
     bool m_running = false;
+    SettingLineKeeper m_setting;
     quint64 m_showSeq = 0; // bumped by each shownets and by a new table
 };

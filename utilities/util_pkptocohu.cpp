@@ -1,7 +1,6 @@
 #include "util_pkptocohu.h"
 #include "boardfile.h"
 
-#include "common/alert.h"
 #include "common/busysign.h"
 #include "common/files.h"
 #include "common/formbuilder.h"
@@ -10,7 +9,6 @@
 #include "common/paths.h"
 #include "common/slicedtext.h"
 #include "common/timeslice.h"
-#include "common/settingline.h"
 #include "common/z_selectfile.h"
 
 #include <QCheckBox>
@@ -102,15 +100,14 @@ void Util_pkptocohu::onLoad()
 {
     // An empty file, or one naming a folder that is gone, gives the work
     // folder.
-    m_lastdir = readSettingLine(settingsPath());
+    m_lastdir = m_setting.load(settingsPath());
     if (m_lastdir.isEmpty() || !direxists(m_lastdir))
         m_lastdir = worktemp();
 }
 
 void Util_pkptocohu::onUnload()
 {
-    if (!writeSettingLine(settingsPath(), m_lastdir))
-        alertbox(QStringLiteral("File error"), QStringLiteral("Cannot write ") + settingsPath(), 0);
+    m_setting.save(settingsPath(), m_lastdir);
 }
 
 void Util_pkptocohu::Command1_Click(int index)
@@ -189,6 +186,7 @@ bool Util_pkptocohu::getpkp()
             return false;
     }
     m_lastdir = pathpart(path, 3);
+    m_setting.chosen();
     m_base = pathpart(path, 1);
     m_sides = std::move(sides);
     m_loaded = true;

@@ -1,6 +1,7 @@
 #pragma once
 #include "pkpdata.h"
 
+#include "common/settingline.h"
 #include "common/toolwindow.h"
 
 #include <array>
@@ -65,4 +66,5 @@ private:
     bool m_loaded = false;
     QString m_base; // base name of the export, for the output files
     QString m_lastdir;
+    SettingLineKeeper m_setting; // c_pkp.ini, which keeps m_lastdir
 };

@@ -5,10 +5,10 @@
 //   bench_commonlib [--smoke]
 
 #include "bench/benchkit.h"
+#include "bench/program.h"
 #include "common/fields.h"
 #include "common/primes.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QWidget>
 #include <cstdio>
@@ -68,8 +68,7 @@ void timed(const char* what, int repeats, const QString& expected, F f)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    bench::Program program(argc, argv);
     QWidget window; // something for the event loop to look after
     window.resize(400, 300);
     window.show();

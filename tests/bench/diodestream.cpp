@@ -6,6 +6,7 @@
 //   bench_diodestream [--smoke]
 
 #include "bench/benchkit.h"
+#include "bench/program.h"
 #include "support/boardsim.h"
 #include "support/ptypair.h"
 #include "support/tempfolders.h"
@@ -14,12 +15,10 @@
 #include "common/formbuilder.h"
 #include "sensors/ctrl_9619_diodeir.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QStandardPaths>
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -111,9 +110,7 @@ void streamReports(int count)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
+    bench::Program program(argc, argv);
     initchars();
     if (bench::smokeRun(argc, argv)) {
         streamReports(300);

@@ -9,17 +9,16 @@
 #include "sensors/rtcboards.h"
 
 #include "bench/benchkit.h"
+#include "bench/program.h"
 #include "support/ptypair.h"
 #include "support/tempfolders.h"
 
 #include "common/controlchars.h"
 #include "sensors/ctrl_8990_pcf8563.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QStandardPaths>
 
 #include <algorithm>
 #include <cmath>
@@ -89,9 +88,7 @@ void measure(qint64 leadMs, int count)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QStandardPaths::setTestModeEnabled(true);
+    bench::Program program(argc, argv);
     initchars();
     if (bench::smokeRun(argc, argv)) {
         measure(250, 3);

@@ -104,6 +104,39 @@ private Q_SLOTS:
         writeSettingLineChecked(path, QStringLiteral("/work/new\r\nnext"));
         QCOMPARE(readFile(path), QByteArray("/work/new  next\r\n"));
     }
+
+    // A text the reader would not give back is refused with the reason, and
+    // the old file stays; the longest line it reads back is written.
+    void saveRefusesWhatCannotBeReadBack_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("why"); // "": written
+        QTest::newRow("NUL") << QStringLiteral("/work/boards").insert(5, QChar(0)) << "NUL";
+        QTest::newRow("line ends at 64 KiB") << QString(64 * 1024 - 1, u'a') << "";
+        QTest::newRow("line past 64 KiB") << QString(64 * 1024, u'a') << "64 KiB";
+        QTest::newRow("past 64 KiB in bytes, not characters") << QString(22000, QChar(0x20AC)) << "64 KiB";
+        QTest::newRow("half a character") << QStringLiteral("/work/") + QChar(0xD800) << "half a character";
+    }
+    void saveRefusesWhatCannotBeReadBack()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, why);
+        QTemporaryDir dir;
+        const QString path = writeFile(dir.filePath("line.ini"), "/work/old\r\n");
+        QCOMPARE(writeSettingLine(path, text), why.isEmpty());
+        if (why.isEmpty()) {
+            QCOMPARE(readSettingLine(path), text);
+            return;
+        }
+        QCOMPARE(readFile(path), QByteArray("/work/old\r\n"));
+        try {
+            writeSettingLineChecked(path, text);
+            QFAIL("a text the reader refuses was written");
+        } catch (const VError& e) {
+            QVERIFY2(e.description().contains(path) && e.description().contains(why), qPrintable(e.description()));
+        }
+        QCOMPARE(readFile(path), QByteArray("/work/old\r\n"));
+    }
 };
 
 VOLTARIS_TEST(TestSettingLine);

@@ -22,7 +22,6 @@
 #include "displays/ctrl_6141_batterygauge.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -279,19 +278,11 @@ private Q_SLOTS:
         Bench b;
         b.sim.start(20);
         QTRY_VERIFY(!b.shown()[0].isEmpty());
-        AlertSink alerts;
-        b.sim.vanish();
-        QTRY_VERIFY(!alerts.titles.isEmpty());
-        QTest::qWait(300);
-        QCOMPARE(alerts.titles, QStringList{"Com port error"});
-        QCOMPARE(b.w.serial.portopen, 0);
-        QCOMPARE(b.ctl<QComboBox>("portselect")->currentIndex(), 0);
+        b.vanish();
         QVERIFY(!b.w.serial.rs232.isOpen());
         PtyPair pty2;
         GaugeBoard sim2(pty2);
-        b.w.unload();
-        b.w.show();
-        b.choose(pty2.path());
+        b.reopen(pty2.path());
         QCOMPARE(b.w.serial.portopen, -1);
         sim2.send("!00011\r");
         QTRY_COMPARE(b.shown(), (QStringList{"00011", "0.010", "DOWN"}));

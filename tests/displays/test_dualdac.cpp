@@ -449,20 +449,13 @@ private Q_SLOTS:
         Bench b;
         b.click(0);
         QTRY_COMPARE(b.sim.commands().size(), 1);
-        AlertSink alerts;
-        b.sim.vanish();
-        b.click(0);
-        QTRY_VERIFY(!alerts.titles.isEmpty());
-        QTest::qWait(300);
-        QCOMPARE(alerts.titles, QStringList{"Com port error"});
-        QCOMPARE(b.w.serial.portopen, 0);
-        QCOMPARE(b.portselect()->currentIndex(), 0);
+        // A click that writes to the board's closed end, before the window
+        // has noticed, raises no second alert.
+        b.vanish([&] { b.click(0); });
         QVERIFY(!b.w.serial.rs232.isOpen());
         PtyPair pty2;
         DacBoard sim2(pty2);
-        b.w.unload();
-        b.w.show();
-        b.portselect()->setCurrentIndex(b.portselect()->findText(pty2.path()));
+        b.reopen(pty2.path());
         QCOMPARE(b.w.serial.portopen, -1);
         b.click(0);
         QTRY_COMPARE(sim2.commands(), QStringList{"$0010"});

@@ -19,7 +19,6 @@
 #include "displays/linearstage.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -32,8 +31,6 @@ namespace {
 
 struct Bench : ControllerBench<Ctrl_9730_linearstage, StageBoard> {
     using ControllerBench::ControllerBench;
-    using ControllerBench::choose;
-    void choose(PtyPair& p) { choose(p.path()); }
     QStringList boxes() const
     {
         return {text("position_0"), text("position_1"), text("position_2"), text("speed_0"), text("speed_1")};
@@ -272,20 +269,11 @@ private Q_SLOTS:
         b.check("bounce")->setChecked(true);
         b.click(7);
         QTRY_VERIFY(b.sim.arrivals >= 2);
-        AlertSink alerts;
-        b.sim.vanish();
-        QTRY_COMPARE(alerts.titles.size(), 1);
-        QCOMPARE(alerts.titles.first(), QStringLiteral("Com port error"));
-        QTest::qWait(300);
-        QCOMPARE(alerts.titles.size(), 1);
-        QCOMPARE(b.w.serial.portopen, 0);
-        QCOMPARE(b.w.form()->findChild<QComboBox*>("portselect")->currentIndex(), 0);
+        b.vanish();
         PtyPair pty2;
         StageBoard sim2(pty2);
         sim2.position = 77;
-        b.w.unload();
-        b.w.show();
-        b.choose(pty2);
+        b.reopen(pty2.path());
         b.click(0);
         QTRY_COMPARE(b.text("position_0"), QStringLiteral("77"));
     }

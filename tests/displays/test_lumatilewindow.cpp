@@ -10,6 +10,7 @@
 #include "support/widetext.h"
 #include "support/testmain.h"
 #include "support/typing.h"
+#include "support/unreadablesetting.h"
 
 #include "common/formbuilder.h"
 #include "common/rs232_comportscanner.h"
@@ -289,7 +290,6 @@ private Q_SLOTS:
         QTest::newRow("missing") << QByteArray();
         QTest::newRow("empty") << QByteArray("");
         QTest::newRow("names a missing file") << QByteArray("/nonexistent/font.fnt\r\n");
-        QTest::newRow("binary") << QByteArray("\xff\x00\x01\r\n", 5);
     }
     void settingsFileAbsentOrStale()
     {
@@ -305,6 +305,32 @@ private Q_SLOTS:
         QCOMPARE(alerts.titles, QStringList());
         w.unload();
         FormSlots::get<RS232_comportscanner>().unload();
+    }
+
+    // An lu.ini the window cannot read (a NUL in its line) is named once,
+    // and kept at close unless a font file was loaded or saved meanwhile.
+    void unreadableSettingsFileKept_data()
+    {
+        QTest::addColumn<int>("chosen"); // -1: none, else the button
+        QTest::newRow("nothing chosen") << -1;
+        QTest::newRow("font loaded") << int(Ctrl_9693_lumatile::LoadFont);
+        QTest::newRow("font saved") << int(Ctrl_9693_lumatile::SaveFont);
+    }
+    void unreadableSettingsFileKept()
+    {
+        QFETCH(int, chosen);
+        Bench b(false);
+        const QString font = writeFile(b.tf.workFile("mine.fnt"), fontFileBytes(initialFont()));
+        b.w.unload();
+        const UnreadableSetting ini(Ctrl_9693_lumatile::settingsPath(), font.toLatin1() + '\0' + "\r\n");
+        ini.opens([&] { b.w.show(); });
+        QCOMPARE(b.text("fontfile"), QString());
+        if (chosen >= 0) {
+            FileChoiceAnswer answer(font);
+            b.click(chosen);
+            QCOMPARE(b.text("fontfile"), font);
+        }
+        ini.closes([&] { b.w.unload(); }, chosen >= 0 ? font : QString());
     }
 
     void badFontFiles_data()

@@ -22,7 +22,6 @@
 #include "displays/servoretrofit.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -41,8 +40,6 @@ const QString defaultFrame = QStringLiteral("$0030102803E803E800FA00C801FF0164")
 
 struct Bench : ControllerBench<Ctrl_8879_servoc, ServoBoard> {
     using ControllerBench::ControllerBench;
-    using ControllerBench::choose;
-    void choose(PtyPair& p) { choose(p.path()); }
     QStringList row(const QString& name, int n) const
     {
         QStringList out;
@@ -346,19 +343,10 @@ private Q_SLOTS:
         Bench b;
         b.click(1);
         QTRY_VERIFY(b.sim.reports >= 5);
-        AlertSink alerts;
-        b.sim.vanish();
-        QTRY_COMPARE(alerts.titles.size(), 1);
-        QCOMPARE(alerts.titles.first(), QStringLiteral("Com port error"));
-        QTest::qWait(300);
-        QCOMPARE(alerts.titles.size(), 1);
-        QCOMPARE(b.w.serial.portopen, 0);
-        QCOMPARE(b.w.form()->findChild<QComboBox*>("portselect")->currentIndex(), 0);
+        b.vanish();
         PtyPair pty2;
         ServoBoard sim2(pty2);
-        b.w.unload();
-        b.w.show();
-        b.choose(pty2);
+        b.reopen(pty2.path());
         QCOMPARE(b.w.serial.portopen, -1);
         b.click(3);
         QTRY_COMPARE(b.text("statusbox"), QStringLiteral("GUI halt enabled"));

@@ -6,6 +6,7 @@
 #include "support/tempfolders.h"
 #include "support/testmain.h"
 #include "support/typing.h"
+#include "support/unreadablesetting.h"
 
 #include "common/owntext.h"
 #include "common/files.h"
@@ -51,12 +52,11 @@ class TestLatLon : public QObject {
         auto* frame = w().form()->findChild<QGroupBox*>(i == 0 ? "Fromloc" : "Frame1");
         QTest::mouseDClick(frame, Qt::LeftButton, {}, QPoint(frame->width() - 4, frame->height() - 4));
     }
-    QString iniPath() { return joinpath(apppath(), QStringLiteral("latlon.ini")); }
 
 private Q_SLOTS:
     void init()
     {
-        QFile::remove(iniPath());
+        QFile::remove(Math_latlon::settingsPath());
         popup("Math_latlon");
         QVERIFY(w().visible());
     }
@@ -240,7 +240,7 @@ private Q_SLOTS:
             doubleClickFrame(0);
         }
         w().unload();
-        QCOMPARE(decodeOwnText(readFile(iniPath())), pathpart(path, 3) + "\r\n");
+        QCOMPARE(decodeOwnText(readFile(Math_latlon::settingsPath())), pathpart(path, 3) + "\r\n");
         popup("Math_latlon");
         QCOMPARE(w().locationfolder(), pathpart(path, 3));
         FileChoiceAnswer answer = FileChoiceAnswer::cancel();
@@ -272,9 +272,9 @@ private Q_SLOTS:
     {
         QFETCH(OddFile, odd);
         w().unload();
-        makeOddFile(iniPath(), odd);
+        makeOddFile(Math_latlon::settingsPath(), odd);
         {
-            FifoReaders readers(iniPath());
+            FifoReaders readers(Math_latlon::settingsPath());
             popup("Math_latlon");
             QVERIFY(!readers.seen());
         }
@@ -283,11 +283,39 @@ private Q_SLOTS:
         w().unload();
         QTest::qWait(100);
         QCOMPARE(alerts.texts.size(), 1);
-        QVERIFY2(alerts.texts[0].contains(iniPath()) && alerts.texts[0].contains(oddFileWord(odd)),
+        QVERIFY2(alerts.texts[0].contains(Math_latlon::settingsPath()) && alerts.texts[0].contains(oddFileWord(odd)),
                  qPrintable(alerts.texts[0]));
-        QVERIFY(isOddFile(iniPath(), odd));
-        QFile::remove(iniPath());
-        QDir(iniPath()).removeRecursively();
+        QVERIFY(isOddFile(Math_latlon::settingsPath(), odd));
+        QFile::remove(Math_latlon::settingsPath());
+        QDir(Math_latlon::settingsPath()).removeRecursively();
+    }
+
+    // A latlon.ini the window cannot read (a NUL in its line) is named once
+    // and kept at close, unless a location file was chosen meanwhile.
+    void unreadableSettingsFileKept_data()
+    {
+        QTest::addColumn<bool>("chosen");
+        QTest::newRow("chooser cancelled") << false;
+        QTest::newRow("location chosen") << true;
+    }
+    void unreadableSettingsFileKept()
+    {
+        QFETCH(bool, chosen);
+        QTemporaryDir folders;
+        const QString place = writeFile(workFile(folders, "places/home.txt"), "1 n\n2 e\n");
+        w().unload();
+        const UnreadableSetting ini(Math_latlon::settingsPath(), pathpart(place, 3).toLatin1() + '\0' + "\r\n");
+        ini.opens([] { popup("Math_latlon"); });
+        QCOMPARE(w().locationfolder(), worktemp());
+        {
+            FileChoiceAnswer answer(place);
+            if (!chosen)
+                answer.answerCancel();
+            doubleClickFrame(0);
+            QCOMPARE(answer.asked(), 1);
+        }
+        ini.closes([this] { w().unload(); }, chosen ? pathpart(place, 3) : QString());
+        QFile::remove(ini.path);
     }
 
     // A chosen location that is no file loads nothing and never blocks.

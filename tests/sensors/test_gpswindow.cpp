@@ -10,6 +10,8 @@
 #include "support/findcontrol.h"
 #include "support/quitting.h"
 #include "support/filechoice.h"
+#include "support/fileoverride.h"
+#include "support/unreadablesetting.h"
 #include "support/modal.h"
 #include "support/oddfiles.h"
 #include "support/ptypair.h"
@@ -705,9 +707,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("bytes"); // "-": no file
         QTest::newRow("missing") << QByteArray("-");
         QTest::newRow("empty") << QByteArray();
-        QTest::newRow("binary") << QByteArray("\x00\x01\xfe\xff\r\n", 6);
         QTest::newRow("no such folder") << QByteArray("/nonexistent/voltaris/sites\r\n");
-        QTest::newRow("oversized line") << QByteArray(64 * 1024, '/') + "\r\n";
     }
     void settingsFileFallsBackToWorkFolder()
     {
@@ -716,11 +716,63 @@ private Q_SLOTS:
         QFile::remove(Ctrl_9064_gps::settingsPath());
         if (bytes != "-")
             writeFile(Ctrl_9064_gps::settingsPath(), bytes);
+        AlertSink alerts;
         auto& w = FormSlots::get<Ctrl_9064_gps>();
         w.load();
         QCOMPARE(w.locfolder, tf.work());
         w.unload();
         FormSlots::get<RS232_comportscanner>().unload();
+        QCOMPARE(alerts.titles, QStringList());
+    }
+
+    // A settings file the window cannot read may still name the user's
+    // folder: the window says once which file and why, starts the chooser
+    // in the work folder, and leaves the file as it was at close, unless a
+    // location file was chosen meanwhile.
+    void unreadableSettingsFileKept_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("choose");
+        for (const char* kind : {"no permission", "NUL in the first line", "first line past 64 KiB"})
+            for (const bool choose : {false, true})
+                QTest::addRow("%s, %s", kind, choose ? "location chosen" : "chooser cancelled") << QString(kind) << choose;
+    }
+    void unreadableSettingsFileKept()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, choose);
+        Bench b(false);
+        const QString folder = b.tf.workFile("sites");
+        QDir().mkpath(folder);
+        b.w.unload();
+        QByteArray bytes = folder.toLatin1() + "\r\n";
+        QString why = QStringLiteral("may not read");
+        if (kind.startsWith("NUL")) {
+            bytes = folder.toLatin1() + '\0' + "\r\n";
+            why = QStringLiteral("NUL");
+        } else if (kind.startsWith("first line")) {
+            bytes = folder.toLatin1() + QByteArray(64 * 1024, 'x');
+            why = QStringLiteral("64 KiB");
+        }
+        const UnreadableSetting ini(Ctrl_9064_gps::settingsPath(), bytes, why);
+        if (kind == "no permission")
+            QVERIFY(QFile::setPermissions(ini.path, QFileDevice::Permissions()));
+        const QString roof = b.tf.workFile("roof");
+        const QString site = writeFile(roof + "/roof.txt", "48.11730000\r\n11.51666667\r\n");
+        ini.opens([&] {
+            // Root reads a file of mode 000 all the same; a user does not.
+            const WithoutFileOverride asAUser;
+            b.w.show();
+        });
+        QCOMPARE(b.w.locfolder, b.tf.work());
+        {
+            FileChoiceAnswer answer(site);
+            if (!choose)
+                answer.answerCancel();
+            QTest::mouseDClick(b.ctl<QLineEdit>("latlon_0"), Qt::LeftButton);
+            QCOMPARE(answer.asked(), 1);
+        }
+        ini.closes([&] { b.w.unload(); }, choose ? roof : QString());
     }
 
     // Only the first line counts, however large the file has grown.
@@ -755,23 +807,14 @@ private Q_SLOTS:
     {
         Bench b;
         b.mapOn(true);
-        AlertSink alerts;
         b.sim.stream(20);
         QTRY_VERIFY(b.text("poscounts").toInt() >= 2);
-        b.sim.vanish();
-        QTRY_COMPARE(alerts.titles, QStringList{"Com port error"});
-        QTest::qWait(200);
-        QCOMPARE(alerts.titles.size(), 1);
-        QCOMPARE(b.w.serial.portopen, 0);
-        QCOMPARE(b.ctl<QComboBox>("portselect")->currentIndex(), 0);
+        b.vanish();
 
         // The window reopens and works on another module.
-        b.w.unload();
         PtyPair pty2;
         GpsModule sim2(pty2);
-        b.w.load();
-        b.w.show();
-        b.choose(pty2.path());
+        b.reopen(pty2.path());
         QCOMPARE(b.w.serial.portopen, -1);
         sim2.utc = "010203.000";
         sim2.burst();

@@ -716,19 +716,10 @@ private Q_SLOTS:
             QTest::qWait(200);
             QCOMPARE(alerts.titles.size(), 1);
         }
-        {
-            AlertSink alerts;
-            b.sim.vanish();
-            QTRY_COMPARE(alerts.titles, QStringList{"Com port error"});
-            QTest::qWait(300);
-            QCOMPARE(alerts.titles.size(), 1);
-            QCOMPARE(b.w.serial.portopen, 0);
-        }
+        b.vanish();
         PtyPair pty3;
         RtcBridge sim3(pty3);
-        b.w.unload();
-        b.w.show();
-        b.choose("portselect", pty3.path());
+        b.reopen(pty3.path());
         QCOMPARE(b.w.serial.portopen, -1);
         b.click(0);
         // The Seconds box holds the chip's second as the bridge read it.

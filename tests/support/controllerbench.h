@@ -26,6 +26,8 @@
 #include <QMdiSubWindow>
 #include <QTest>
 
+#include <functional>
+
 template <class Window, class Board>
 struct ControllerBench {
     explicit ControllerBench(bool connect = true, const QString& extraPort = QString())
@@ -75,11 +77,15 @@ struct ControllerBench {
     void settle() const { waitUntilRead(w.serial, sim, m_sentBeforeOpen); }
 
     // The board's end closes: one "Com port error" alert, the port closed,
-    // the selector back on "Select".
-    void vanish()
+    // the selector back on "Select". meanwhile, when given, is what the
+    // user does at once after the close, before the window may have noticed
+    // it (a click that writes to the board).
+    void vanish(const std::function<void()>& meanwhile = {})
     {
         ModalAnswer alert("Command1_0");
         sim.vanish();
+        if (meanwhile)
+            meanwhile();
         QTRY_VERIFY(alert.answered());
         QCOMPARE(alert.title(), QStringLiteral("Com port error"));
         ModalAnswer second("Command1_0", 200);

@@ -4,6 +4,8 @@
 
 #include "support/tempfolders.h"
 #include "support/testmain.h"
+#include "support/typing.h"
+#include "support/unreadablesetting.h"
 
 #include "common/paths.h"
 #include "utilities/util_netcruncher.h"
@@ -282,6 +284,31 @@ private Q_SLOTS:
         writeFile(Util_netcruncher::settingsPath(), "");
         popup("Util_netcruncher");
         QCOMPARE(text("currdir"), worktemp());
+    }
+
+    // A netcr.ini the window cannot read (a NUL in its line) is named once
+    // and kept at close, unless a folder was chosen meanwhile: by the
+    // netlist the chooser gave, or typed into currdir.
+    void unreadableSettingsFileKept_data()
+    {
+        QTest::addColumn<QString>("choice");
+        QTest::newRow("none") << "none";
+        QTest::newRow("netlist chosen") << "netlist";
+        QTest::newRow("folder typed") << "typed";
+    }
+    void unreadableSettingsFileKept()
+    {
+        QFETCH(QString, choice);
+        window().unload();
+        const UnreadableSetting ini(Util_netcruncher::settingsPath(), dir.toLatin1() + '\0' + "\r\n");
+        ini.opens([] { popup("Util_netcruncher"); });
+        QCOMPARE(text("currdir"), worktemp());
+        if (choice == "netlist")
+            process(netlist);
+        else if (choice == "typed")
+            retype(ctl<QLineEdit>("currdir"), dir);
+        QCOMPARE(text("currdir"), choice == "none" ? worktemp() : dir);
+        ini.closes([] { window().unload(); }, choice == "none" ? QString() : dir);
     }
 
     // A remembered folder that is absent at load (a stick not plugged in)

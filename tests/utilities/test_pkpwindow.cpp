@@ -9,6 +9,7 @@
 #include "support/tempfolders.h"
 #include "support/testmain.h"
 #include "support/typing.h"
+#include "support/unreadablesetting.h"
 
 #include "common/paths.h"
 #include "common/textlines.h"
@@ -475,15 +476,37 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("contents");
         QTest::newRow("empty file") << QByteArray();
         QTest::newRow("folder gone") << QByteArray("/nonexistent/boards\r\n");
-        QTest::newRow("binary") << QByteArray("\0\xff\r\n", 4);
     }
     void settingsFallBackToWorkFolder()
     {
         QFETCH(QByteArray, contents);
         window().unload();
         writeFile(Util_pkptocohu::settingsPath(), contents);
+        AlertSink alerts;
         popup("Util_pkptocohu");
         QCOMPARE(window().lastdir(), worktemp());
+        QCOMPARE(alerts.titles, QStringList());
+    }
+
+    // A c_pkp.ini the window cannot read (a NUL in its line) is named once
+    // and starts the chooser in the work folder; it is kept at close unless
+    // an export was read meanwhile.
+    void unreadableSettingsFileKept_data()
+    {
+        QTest::addColumn<bool>("chosen");
+        QTest::newRow("nothing read") << false;
+        QTest::newRow("export read") << true;
+    }
+    void unreadableSettingsFileKept()
+    {
+        QFETCH(bool, chosen);
+        window().unload();
+        const UnreadableSetting ini(Util_pkptocohu::settingsPath(), boardDir.toLatin1() + '\0' + "\r\n");
+        ini.opens([] { popup("Util_pkptocohu"); });
+        QCOMPARE(window().lastdir(), worktemp());
+        if (chosen)
+            readPkp(board);
+        ini.closes([] { window().unload(); }, chosen ? boardDir : QString());
     }
 };
 
