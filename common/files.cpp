@@ -294,6 +294,25 @@ private:
     bool m_cleared = false;
 };
 
+// Why a save must not follow the link at path; "" when path is no link, or
+// one this user may follow. A link another user made, in a folder others
+// may write, could lead the save (and the clearing of a read-only mark)
+// onto any file this user may write: as the system's rule for shared
+// folders has it, only this user's own links and those of the folder's
+// owner are followed.
+QString foreignLink(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat link {};
+    if (::lstat(name.constData(), &link) != 0 || !S_ISLNK(link.st_mode) || link.st_uid == ::geteuid())
+        return QString();
+    struct stat folder {};
+    if (::stat(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &folder) == 0
+        && folder.st_uid == link.st_uid)
+        return QString();
+    return QStringLiteral("it is a link another user made, which is not followed");
+}
+
 bool writeWhole(const QString& path, const QByteArray& given, TimeSlicer* slicer)
 {
     // The caller's bytes as they are now: a caller that changes its own
@@ -301,6 +320,9 @@ bool writeWhole(const QString& path, const QByteArray& given, TimeSlicer* slicer
     const QByteArray bytes = given;
     if (path.isEmpty())
         cannotSave(path, verr::PathNotFound, QStringLiteral("no file name was given"));
+    const QString foreign = foreignLink(path);
+    if (!foreign.isEmpty())
+        cannotSave(path, verr::PermissionDenied, foreign);
     const QString why = notafile(path);
     if (!why.isEmpty())
         cannotSave(path, verr::PathFileAccess, why);

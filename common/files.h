@@ -22,9 +22,11 @@ std::optional<QByteArray> readfilehead(const QString& path, qint64 cap, bool* mo
 
 // Writes bytes to path atomically: the old file stays whole until the new
 // one is complete, and the new one is on the disk, its name included, when
-// the call returns. A read-only mark on the old file is cleared first. Raises
-// VError naming the file and saying why when it cannot be written (a folder,
-// FIFO or device in its place, a missing folder, no permission).
+// the call returns. A read-only mark on the old file is cleared first. A
+// link at path is followed when this user or the folder's owner made it,
+// never another user's. Raises VError naming the file and saying why when
+// it cannot be written (a folder, FIFO or device in its place, another
+// user's link, a missing folder, no permission).
 void writefile(const QString& path, const QByteArray& bytes);
 // The same for a large file, serving the event loop between parts through
 // the caller's slicer. The bytes are taken as they are at the call. False

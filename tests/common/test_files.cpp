@@ -15,6 +15,8 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 // A path written with "/" in the examples, in the platform's own form.
@@ -228,6 +230,54 @@ private Q_SLOTS:
         QFile::remove(p);
         ::filelines("save", p, a);
         QCOMPARE(readFile(p).count("\r\n"), 100);
+    }
+
+    // In a folder other users may write, a save follows a link only when
+    // this user or the folder's owner made it: through another user's, it
+    // would replace (and unmark) whatever file the link names.
+    void savesFollowOnlyTrustedLinks_data()
+    {
+        QTest::addColumn<bool>("linkMine");
+        QTest::addColumn<bool>("folderTheirs");
+        QTest::addColumn<bool>("followed");
+        QTest::newRow("this user's link") << true << false << true;
+        QTest::newRow("another user's link") << false << false << false;
+        QTest::newRow("the folder owner's link") << false << true << true;
+    }
+    void savesFollowOnlyTrustedLinks()
+    {
+        QFETCH(bool, linkMine);
+        QFETCH(bool, folderTheirs);
+        QFETCH(bool, followed);
+        if (::geteuid() != 0)
+            QSKIP("only root can give a link to another user");
+        constexpr uid_t other = 65534;
+        TempFolders t;
+        const QString shared = t.workFile("shared");
+        QVERIFY(QDir().mkpath(shared));
+        const QByteArray dir = QFile::encodeName(shared);
+        QCOMPARE(::chmod(dir.constData(), 0777), 0);
+        if (folderTheirs)
+            QCOMPARE(::chown(dir.constData(), other, other), 0);
+        const QString target = writeFile(t.workFile("target.ini"), "kept\r\n");
+        QVERIFY(QFile::setPermissions(target, QFileDevice::ReadOwner));
+        const QString link = shared + QStringLiteral("/8657.ini");
+        QVERIFY(QFile::link(target, link));
+        if (!linkMine)
+            QCOMPARE(::lchown(QFile::encodeName(link).constData(), other, other), 0);
+        bool refused = false;
+        try {
+            writefile(link, "written\r\n");
+        } catch (const VError& e) {
+            refused = true;
+            QVERIFY2(e.description().contains(link) && e.description().contains("link another user made"),
+                     qPrintable(e.description()));
+        }
+        QCOMPARE(refused, !followed);
+        QCOMPARE(readFile(target), followed ? QByteArray("written\r\n") : QByteArray("kept\r\n"));
+        QCOMPARE(QFileInfo(link).isSymLink(), true);
+        if (!followed)
+            QCOMPARE(QFile::permissions(target) & QFileDevice::WriteOwner, QFileDevice::Permissions());
     }
 
     void failedSaveKeepsOldFileAndRaises()
