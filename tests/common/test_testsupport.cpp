@@ -20,6 +20,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -367,6 +368,36 @@ private Q_SLOTS:
         w.unload();
         QCOMPARE(got, failure);
         QCOMPARE(shown, QString());
+    }
+
+    // The runner itself: a class picked by name runs, and a name no class
+    // has (a typo, a forgotten registration line) fails the run naming it
+    // rather than passing with nothing run.
+    void runnerClassByName_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("told");
+        QTest::newRow("a registered class") << QStringList{"-class", "TestTestSupport", "fakeLineKnobs"} << 0
+                                            << QByteArray("1 passed, 0 failed");
+        QTest::newRow("a name no class has") << QStringList{"-class", "TestTestSuport"} << 1
+                                             << QByteArray("no test class named TestTestSuport is registered");
+    }
+    void runnerClassByName()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QByteArray, told);
+        QProcess runner;
+        runner.setProcessChannelMode(QProcess::MergedChannels);
+        runner.start(QCoreApplication::applicationFilePath(), arguments);
+        QVERIFY(runner.waitForStarted());
+        // Bounded only as a hung run must end; a loaded machine is slow.
+        QVERIFY(runner.waitForFinished(600000));
+        const QByteArray out = runner.readAll();
+        QCOMPARE(runner.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(runner.exitCode() == status, out.constData());
+        QVERIFY2(out.contains(told), out.constData());
     }
 };
 

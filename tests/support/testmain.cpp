@@ -120,9 +120,16 @@ int main(int argc, char** argv)
             }
         }
     }
+    const int passed = ran - failed;
+    // A class name that matches nothing (a typo, or a class whose
+    // registration line was forgotten) ran nothing: that is no green run.
+    if (only && ran == 0) {
+        std::fprintf(stderr, "FAILED: no test class named %s is registered in this program\n", only);
+        ++failed;
+    }
     destroyMainWindow();
     if (!failures.isEmpty())
         std::printf("Failures of this run:\n%s", failures.constData());
-    std::printf("%d passed, %d failed\n", ran - failed, failed);
+    std::printf("%d passed, %d failed\n", passed, failed);
     return failed == 0 ? 0 : 1;
 }
