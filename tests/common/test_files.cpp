@@ -1,4 +1,5 @@
 #include "support/fiforeaders.h"
+#include "support/linkchains.h"
 #include "support/oddfiles.h"
 #include "support/tempfolders.h"
 #include "support/testmain.h"
@@ -278,6 +279,37 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo(link).isSymLink(), true);
         if (!followed)
             QCOMPARE(QFile::permissions(target) & QFileDevice::WriteOwner, QFileDevice::Permissions());
+    }
+
+    // A save follows a chain of links only when every link in it is
+    // trusted; otherwise it is refused naming the file, and nothing under
+    // the folders changes, the read-only mark of the file the chain leads
+    // to included.
+    void savesFollowChainsOfTrustedLinks_data() { addLinkChainRows(); }
+    void savesFollowChainsOfTrustedLinks()
+    {
+        QFETCH(QStringList, links);
+        QFETCH(QString, path);
+        QFETCH(QString, refusal);
+        if (::geteuid() != 0)
+            QSKIP("only root can give a link to another user");
+        TempFolders t;
+        QVERIFY(makeLinkChain(t.work(), links));
+        const QString saved = t.work() + u'/' + path;
+        const QByteArray before = linkChainTree(t.work());
+        QString error;
+        try {
+            writefile(saved, "written\r\n");
+        } catch (const VError& e) {
+            error = e.description();
+        }
+        if (refusal.isEmpty()) {
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+            QCOMPARE(readFile(linkChainTarget(t.work())), QByteArray("written\r\n"));
+        } else {
+            QVERIFY2(error.contains(saved) && error.contains(refusal), qPrintable(error));
+            QCOMPARE(linkChainTree(t.work()), before);
+        }
     }
 
     void failedSaveKeepsOldFileAndRaises()
