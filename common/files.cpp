@@ -420,7 +420,7 @@ QString untrustedlink(const QString& path)
         struct stat folder {};
         const bool folderOwners = ::lstat(reached.isEmpty() ? "/" : reached.constData(), &folder) == 0
                                   && folder.st_uid == st.st_uid;
-        if (st.st_uid != me && !folderOwners)
+        if (st.st_uid != me && st.st_uid != 0 && !folderOwners)
             return atPath ? QStringLiteral("it is a link another user made, which is not followed")
                           : QStringLiteral("it leads through ") + QFile::decodeName(at)
                                 + QStringLiteral(", a link another user made, which is not followed");

@@ -63,13 +63,13 @@ void writesharedfile(const QString& path, const QByteArray& bytes);
 // words; "" when each link the system would follow there is trusted. A
 // link another user made, in a folder others may write, could lead a write
 // onto any file this user may write, so each link is trusted only when
-// this user or the owner of the folder that holds it made it, as the
-// system's rule for shared folders has it. Every link counts: the one at
-// path, those it leads to, and those that stand for folders on the way.
-// The chain is walked as the system walks it (a relative target from the
-// link's own folder, ".." from where a link led); past 40 links the system
-// would give up, and so does this. Nothing there, or a folder that cannot
-// be searched, ends the walk with "": the write meets that itself.
+// this user, root (who can write what it names anyway) or the owner of the
+// folder that holds it made it. Every link counts: the one at path, those
+// it leads to, and those that stand for folders on the way. The chain is
+// walked as the system walks it (a relative target from the link's own
+// folder, ".." from where a link led); past 40 links the system would give
+// up, and so does this. Nothing there, or a folder that cannot be searched,
+// ends the walk with "": the write meets that itself.
 QString untrustedlink(const QString& path);
 
 // Puts the entries of the folder that holds path (a file just created,

@@ -1,6 +1,7 @@
 #include "support/fiforeaders.h"
 #include "support/linkchains.h"
 #include "support/oddfiles.h"
+#include "support/otherprogram.h"
 #include "support/tempfolders.h"
 #include "support/testmain.h"
 
@@ -312,6 +313,43 @@ private Q_SLOTS:
         }
     }
 
+    // Root's links are followed, and so are the user's own in a folder
+    // that is not the user's: another user's program saves through them
+    // (FilesSecondProgram::writesThroughLinks), and is refused a third
+    // user's link there.
+    void anotherUserWritesThroughRootsAndOwnLinks()
+    {
+        if (!OtherProgram::canStartAnotherUser())
+            QSKIP("only a test run as root can start another user's program");
+        const uid_t user = OtherProgram::anotherUser;
+        TempFolders t;
+        if (!letAnotherUserIn(t))
+            QSKIP("the temporary folders cannot be opened to another user");
+        // The user's folder, with root's link in it to the user's file.
+        const QString home = t.workFile("user");
+        const QString settings = writeFile(home + "/files/settings.ini", "kept\r\n");
+        for (const QString& owned : {home, home + "/files", settings})
+            QCOMPARE(::chown(QFile::encodeName(owned).constData(), user, user), 0);
+        const auto link = [&](const QString& at, const QString& to, uid_t owner) {
+            const QByteArray name = QFile::encodeName(at);
+            return ::symlink(QFile::encodeName(to).constData(), name.constData()) == 0
+                && ::lchown(name.constData(), owner, owner) == 0;
+        };
+        QVERIFY(link(home + "/root.ini", settings, 0));
+        // The work folder is root's, open to every user.
+        QVERIFY(link(t.workFile("own.ini"), settings, user));
+        QVERIFY(link(t.workFile("third.ini"), settings, user - 1));
+        OtherProgram program("FilesSecondProgram", "writesThroughLinks", 0, OtherProgram::Start::AsAnotherUser);
+        QVERIFY2(program.waitForEnd(), program.log().constData());
+        QCOMPARE(program.toldLines("root: "), QList<QByteArray>{"saved"});
+        QCOMPARE(program.toldLines("own: "), QList<QByteArray>{"saved"});
+        const QList<QByteArray> third = program.toldLines("third: ");
+        const QByteArray refused = "refused: Cannot save " + QFile::encodeName(t.workFile("third.ini"));
+        QVERIFY2(third.size() == 1 && third[0].startsWith(refused) && third[0].contains("link another user made"),
+                 program.log().constData());
+        QCOMPARE(readFile(settings), QByteArray("own\r\n"));
+    }
+
     void failedSaveKeepsOldFileAndRaises()
     {
         TempFolders t;
@@ -475,5 +513,31 @@ private Q_SLOTS:
     }
 };
 
+// The other program of the tests above.
+class FilesSecondProgram : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // Saves through the links the test made in the work folder, as the
+    // user it runs as, and tells how each went.
+    void writesThroughLinks()
+    {
+        if (!OtherProgram::startedAsOne())
+            QSKIP("the second program of the files tests");
+        const QString work = qEnvironmentVariable("VOLTARIS_TEMP");
+        for (const char* who : {"root", "own", "third"}) {
+            const QString at = work + (QByteArray(who) == "root" ? "/user/" : "/") + QLatin1String(who);
+            QByteArray told = QByteArray(who) + ": ";
+            try {
+                writefile(at + ".ini", QByteArray(who) + "\r\n");
+                told += "saved";
+            } catch (const VError& e) {
+                told += "refused: " + e.description().toUtf8();
+            }
+            OtherProgram::tell(told.constData());
+        }
+    }
+};
+
 VOLTARIS_TEST(TestFiles);
+VOLTARIS_TEST(FilesSecondProgram);
 #include "test_files.moc"
