@@ -6,6 +6,7 @@
 #include "support/testmain.h"
 
 #include "common/files.h"
+#include "common/logfile.h"
 #include "common/pacing.h"
 #include "common/regularfile.h"
 #include "common/timeslice.h"
@@ -314,9 +315,9 @@ private Q_SLOTS:
     }
 
     // Root's links are followed, and so are the user's own in a folder
-    // that is not the user's: another user's program saves through them
-    // (FilesSecondProgram::writesThroughLinks), and is refused a third
-    // user's link there.
+    // that is not the user's: another user's program saves and appends
+    // through them (FilesSecondProgram::writesThroughLinks), and is refused
+    // a third user's link there.
     void anotherUserWritesThroughRootsAndOwnLinks()
     {
         if (!OtherProgram::canStartAnotherUser())
@@ -325,29 +326,35 @@ private Q_SLOTS:
         TempFolders t;
         if (!letAnotherUserIn(t))
             QSKIP("the temporary folders cannot be opened to another user");
-        // The user's folder, with root's link in it to the user's file.
+        // The user's folder, with root's links in it to the user's files.
         const QString home = t.workFile("user");
         const QString settings = writeFile(home + "/files/settings.ini", "kept\r\n");
-        for (const QString& owned : {home, home + "/files", settings})
+        const QString log = writeFile(home + "/files/log.csv", "head\r\n");
+        for (const QString& owned : {home, home + "/files", settings, log})
             QCOMPARE(::chown(QFile::encodeName(owned).constData(), user, user), 0);
         const auto link = [&](const QString& at, const QString& to, uid_t owner) {
             const QByteArray name = QFile::encodeName(at);
             return ::symlink(QFile::encodeName(to).constData(), name.constData()) == 0
                 && ::lchown(name.constData(), owner, owner) == 0;
         };
-        QVERIFY(link(home + "/root.ini", settings, 0));
-        // The work folder is root's, open to every user.
-        QVERIFY(link(t.workFile("own.ini"), settings, user));
-        QVERIFY(link(t.workFile("third.ini"), settings, user - 1));
+        for (const char* kind : {".ini", ".csv"}) {
+            const QString to = QByteArray(kind) == ".ini" ? settings : log;
+            QVERIFY(link(home + "/root" + QLatin1String(kind), to, 0));
+            // The work folder is root's, open to every user.
+            QVERIFY(link(t.workFile("own") + QLatin1String(kind), to, user));
+            QVERIFY(link(t.workFile("third") + QLatin1String(kind), to, user - 1));
+        }
         OtherProgram program("FilesSecondProgram", "writesThroughLinks", 0, OtherProgram::Start::AsAnotherUser);
         QVERIFY2(program.waitForEnd(), program.log().constData());
-        QCOMPARE(program.toldLines("root: "), QList<QByteArray>{"saved"});
-        QCOMPARE(program.toldLines("own: "), QList<QByteArray>{"saved"});
+        QCOMPARE(program.toldLines("root: "), QList<QByteArray>{"saved, logged, recorded"});
+        QCOMPARE(program.toldLines("own: "), QList<QByteArray>{"saved, logged, recorded"});
         const QList<QByteArray> third = program.toldLines("third: ");
         const QByteArray refused = "refused: Cannot save " + QFile::encodeName(t.workFile("third.ini"));
-        QVERIFY2(third.size() == 1 && third[0].startsWith(refused) && third[0].contains("link another user made"),
+        QVERIFY2(third.size() == 1 && third[0].startsWith(refused) && third[0].contains("link another user made")
+                     && third[0].endsWith(", not logged, not recorded"),
                  program.log().constData());
         QCOMPARE(readFile(settings), QByteArray("own\r\n"));
+        QCOMPARE(readFile(log), QByteArray("head\r\nroot log\r\nroot record\r\nown log\r\nown record\r\n"));
     }
 
     void failedSaveKeepsOldFileAndRaises()
@@ -517,8 +524,8 @@ private Q_SLOTS:
 class FilesSecondProgram : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    // Saves through the links the test made in the work folder, as the
-    // user it runs as, and tells how each went.
+    // Saves, logs and records through the links the test made in the work
+    // folder, as the user it runs as, and tells how each went.
     void writesThroughLinks()
     {
         if (!OtherProgram::startedAsOne())
@@ -533,6 +540,8 @@ private Q_SLOTS:
             } catch (const VError& e) {
                 told += "refused: " + e.description().toUtf8();
             }
+            told += appendLog(at + ".csv", "", QLatin1String(who) + " log") ? ", logged" : ", not logged";
+            told += appendRecord(at + ".csv", "", QLatin1String(who) + " record") ? ", recorded" : ", not recorded";
             OtherProgram::tell(told.constData());
         }
     }
