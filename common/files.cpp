@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -294,25 +295,6 @@ private:
     bool m_cleared = false;
 };
 
-// Why a save must not follow the link at path; "" when path is no link, or
-// one this user may follow. A link another user made, in a folder others
-// may write, could lead the save (and the clearing of a read-only mark)
-// onto any file this user may write: as the system's rule for shared
-// folders has it, only this user's own links and those of the folder's
-// owner are followed.
-QString foreignLink(const QString& path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    struct stat link {};
-    if (::lstat(name.constData(), &link) != 0 || !S_ISLNK(link.st_mode) || link.st_uid == ::geteuid())
-        return QString();
-    struct stat folder {};
-    if (::stat(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &folder) == 0
-        && folder.st_uid == link.st_uid)
-        return QString();
-    return QStringLiteral("it is a link another user made, which is not followed");
-}
-
 bool writeWhole(const QString& path, const QByteArray& given, TimeSlicer* slicer)
 {
     // The caller's bytes as they are now: a caller that changes its own
@@ -320,9 +302,9 @@ bool writeWhole(const QString& path, const QByteArray& given, TimeSlicer* slicer
     const QByteArray bytes = given;
     if (path.isEmpty())
         cannotSave(path, verr::PathNotFound, QStringLiteral("no file name was given"));
-    const QString foreign = foreignLink(path);
-    if (!foreign.isEmpty())
-        cannotSave(path, verr::PermissionDenied, foreign);
+    const QString untrusted = untrustedlink(path);
+    if (!untrusted.isEmpty())
+        cannotSave(path, verr::PermissionDenied, untrusted);
     const QString why = notafile(path);
     if (!why.isEmpty())
         cannotSave(path, verr::PathFileAccess, why);
@@ -396,6 +378,68 @@ bool writeWhole(const QString& path, const QByteArray& given, TimeSlicer* slicer
     return true;
 }
 } // namespace
+
+QString untrustedlink(const QString& path)
+{
+    // The system's own bound: a path that leads through more links fails.
+    constexpr int kMaxLinks = 40;
+    if (path.isEmpty())
+        return QString();
+    QByteArray given = QFile::encodeName(path);
+    if (!given.startsWith('/'))
+        given = QFile::encodeName(QDir::currentPath()) + '/' + given;
+    // The names still to walk, the next one last; reached: the folder
+    // reached so far, with no link in it ("" for the root).
+    QByteArrayList ahead = given.split('/');
+    std::reverse(ahead.begin(), ahead.end());
+    QByteArray reached;
+    const uid_t me = ::geteuid();
+    int links = 0;
+    while (!ahead.isEmpty()) {
+        const QByteArray name = ahead.takeLast();
+        if (name.isEmpty() || name == ".")
+            continue;
+        if (name == "..") {
+            // The folder reached holds no link, so its parent is the one
+            // the system goes up to.
+            reached.truncate(std::max<qsizetype>(reached.lastIndexOf('/'), 0));
+            continue;
+        }
+        const QByteArray at = reached + '/' + name;
+        struct stat st {};
+        if (::lstat(at.constData(), &st) != 0)
+            return QString();
+        if (!S_ISLNK(st.st_mode)) {
+            reached = at;
+            continue;
+        }
+        const bool atPath = links == 0 && ahead.isEmpty();
+        if (++links > kMaxLinks)
+            return QStringLiteral("it leads through more than %1 links, which the system does not follow")
+                .arg(kMaxLinks);
+        struct stat folder {};
+        const bool folderOwners = ::lstat(reached.isEmpty() ? "/" : reached.constData(), &folder) == 0
+                                  && folder.st_uid == st.st_uid;
+        if (st.st_uid != me && st.st_uid != 0 && !folderOwners)
+            return atPath ? QStringLiteral("it is a link another user made, which is not followed")
+                          : QStringLiteral("it leads through ") + QFile::decodeName(at)
+                                + QStringLiteral(", a link another user made, which is not followed");
+        // Gone or no longer a link since it was looked at: a link swapped in
+        // after this walk is followed all the same, so the walk ends here.
+        QByteArray target(PATH_MAX, Qt::Uninitialized);
+        const ssize_t n = ::readlink(at.constData(), target.data(), size_t(target.size()));
+        if (n <= 0)
+            return QString();
+        target.truncate(n);
+        // A relative target goes on from the link's own folder.
+        if (target.startsWith('/'))
+            reached.clear();
+        QByteArrayList names = target.split('/');
+        std::reverse(names.begin(), names.end());
+        ahead += names;
+    }
+    return QString();
+}
 
 FolderSync syncfolderof(const QString& path)
 {

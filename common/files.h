@@ -22,11 +22,11 @@ std::optional<QByteArray> readfilehead(const QString& path, qint64 cap, bool* mo
 
 // Writes bytes to path atomically: the old file stays whole until the new
 // one is complete, and the new one is on the disk, its name included, when
-// the call returns. A read-only mark on the old file is cleared first. A
-// link at path is followed when this user or the folder's owner made it,
-// never another user's. Raises VError naming the file and saying why when
-// it cannot be written (a folder, FIFO or device in its place, another
-// user's link, a missing folder, no permission).
+// the call returns. A read-only mark on the old file is cleared first.
+// Links on the way are followed only when untrustedlink finds none it may
+// not follow. Raises VError naming the file and saying why when it cannot
+// be written (a folder, FIFO or device in its place, a link another user
+// made, a missing folder, no permission).
 void writefile(const QString& path, const QByteArray& bytes);
 // The same for a large file, serving the event loop between parts through
 // the caller's slicer. The bytes are taken as they are at the call. False
@@ -58,6 +58,19 @@ std::optional<QByteArray> readsharedfile(const QString& path, qint64 cap);
 // not in the old file. Anything but a regular file in its place is refused
 // (VError naming the file) and left as it is.
 void writesharedfile(const QString& path, const QByteArray& bytes);
+
+// Why a file must not be written through the links on the way to path, in
+// words; "" when each link the system would follow there is trusted. A
+// link another user made, in a folder others may write, could lead a write
+// onto any file this user may write, so each link is trusted only when
+// this user, root (who can write what it names anyway) or the owner of the
+// folder that holds it made it. Every link counts: the one at path, those
+// it leads to, and those that stand for folders on the way. The chain is
+// walked as the system walks it (a relative target from the link's own
+// folder, ".." from where a link led); past 40 links the system would give
+// up, and so does this. Nothing there, or a folder that cannot be searched,
+// ends the walk with "": the write meets that itself.
+QString untrustedlink(const QString& path);
 
 // Puts the entries of the folder that holds path (a file just created,
 // replaced or removed there) on the disk. A folder the user may write in

@@ -123,6 +123,11 @@ bool appendLine(const QString& path, const QString& header, const QString& line,
     // cannot be written so is refused whole rather than written with "?".
     if (firstUnfitChar(header) >= 0 || firstUnfitChar(line) >= 0)
         return false;
+    // A link another user planted on the way would take the line into a
+    // file of that user's choosing, or make a new one where that user
+    // chose: such a link is refused as a save refuses it.
+    if (!untrustedlink(path).isEmpty())
+        return false;
     const QByteArray bytes = line.toLatin1() + "\r\n";
     const QByteArray head = header.isEmpty() ? QByteArray() : header.toLatin1() + "\r\n";
     const QFileInfo info(path);

@@ -29,11 +29,12 @@
 // Appends one line (CR LF) to a log, with the header line first when the
 // file does not exist yet. Latin-1. False when the file cannot be written:
 // an empty path, a missing or read-only folder, something other than a
-// regular file (a FIFO or a device) in the file's place, or a disk that
-// takes only part of the line; false too, with nothing written, when the
-// header or line holds a character above U+00FF (a window with typed text
-// checks it first with singlebytefits, which names the box). Never throws.
-// An empty header writes no header line.
+// regular file (a FIFO or a device) in the file's place, a link on the way
+// that a save would not follow either (untrustedlink, common/files.h), or a
+// disk that takes only part of the line; false too, with nothing written,
+// when the header or line holds a character above U+00FF (a window with
+// typed text checks it first with singlebytefits, which names the box).
+// Never throws. An empty header writes no header line.
 bool appendLog(const QString& path, const QString& header, const QString& line);
 
 // The same for a record: the line is on the disk when it returns true. A

@@ -1,9 +1,12 @@
 #include "support/fiforeaders.h"
+#include "support/linkchains.h"
 #include "support/oddfiles.h"
+#include "support/otherprogram.h"
 #include "support/tempfolders.h"
 #include "support/testmain.h"
 
 #include "common/files.h"
+#include "common/logfile.h"
 #include "common/pacing.h"
 #include "common/regularfile.h"
 #include "common/timeslice.h"
@@ -280,6 +283,80 @@ private Q_SLOTS:
             QCOMPARE(QFile::permissions(target) & QFileDevice::WriteOwner, QFileDevice::Permissions());
     }
 
+    // A save follows a chain of links only when every link in it is
+    // trusted; otherwise it is refused naming the file, and nothing under
+    // the folders changes, the read-only mark of the file the chain leads
+    // to included.
+    void savesFollowChainsOfTrustedLinks_data() { addLinkChainRows(); }
+    void savesFollowChainsOfTrustedLinks()
+    {
+        QFETCH(QStringList, links);
+        QFETCH(QString, path);
+        QFETCH(QString, refusal);
+        if (::geteuid() != 0)
+            QSKIP("only root can give a link to another user");
+        TempFolders t;
+        QVERIFY(makeLinkChain(t.work(), links));
+        const QString saved = t.work() + u'/' + path;
+        const QByteArray before = linkChainTree(t.work());
+        QString error;
+        try {
+            writefile(saved, "written\r\n");
+        } catch (const VError& e) {
+            error = e.description();
+        }
+        if (refusal.isEmpty()) {
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+            QCOMPARE(readFile(linkChainTarget(t.work())), QByteArray("written\r\n"));
+        } else {
+            QVERIFY2(error.contains(saved) && error.contains(refusal), qPrintable(error));
+            QCOMPARE(linkChainTree(t.work()), before);
+        }
+    }
+
+    // Root's links are followed, and so are the user's own in a folder
+    // that is not the user's: another user's program saves and appends
+    // through them (FilesSecondProgram::writesThroughLinks), and is refused
+    // a third user's link there.
+    void anotherUserWritesThroughRootsAndOwnLinks()
+    {
+        if (!OtherProgram::canStartAnotherUser())
+            QSKIP("only a test run as root can start another user's program");
+        const uid_t user = OtherProgram::anotherUser;
+        TempFolders t;
+        if (!letAnotherUserIn(t))
+            QSKIP("the temporary folders cannot be opened to another user");
+        // The user's folder, with root's links in it to the user's files.
+        const QString home = t.workFile("user");
+        const QString settings = writeFile(home + "/files/settings.ini", "kept\r\n");
+        const QString log = writeFile(home + "/files/log.csv", "head\r\n");
+        for (const QString& owned : {home, home + "/files", settings, log})
+            QCOMPARE(::chown(QFile::encodeName(owned).constData(), user, user), 0);
+        const auto link = [&](const QString& at, const QString& to, uid_t owner) {
+            const QByteArray name = QFile::encodeName(at);
+            return ::symlink(QFile::encodeName(to).constData(), name.constData()) == 0
+                && ::lchown(name.constData(), owner, owner) == 0;
+        };
+        for (const char* kind : {".ini", ".csv"}) {
+            const QString to = QByteArray(kind) == ".ini" ? settings : log;
+            QVERIFY(link(home + "/root" + QLatin1String(kind), to, 0));
+            // The work folder is root's, open to every user.
+            QVERIFY(link(t.workFile("own") + QLatin1String(kind), to, user));
+            QVERIFY(link(t.workFile("third") + QLatin1String(kind), to, user - 1));
+        }
+        OtherProgram program("FilesSecondProgram", "writesThroughLinks", 0, OtherProgram::Start::AsAnotherUser);
+        QVERIFY2(program.waitForEnd(), program.log().constData());
+        QCOMPARE(program.toldLines("root: "), QList<QByteArray>{"saved, logged, recorded"});
+        QCOMPARE(program.toldLines("own: "), QList<QByteArray>{"saved, logged, recorded"});
+        const QList<QByteArray> third = program.toldLines("third: ");
+        const QByteArray refused = "refused: Cannot save " + QFile::encodeName(t.workFile("third.ini"));
+        QVERIFY2(third.size() == 1 && third[0].startsWith(refused) && third[0].contains("link another user made")
+                     && third[0].endsWith(", not logged, not recorded"),
+                 program.log().constData());
+        QCOMPARE(readFile(settings), QByteArray("own\r\n"));
+        QCOMPARE(readFile(log), QByteArray("head\r\nroot log\r\nroot record\r\nown log\r\nown record\r\n"));
+    }
+
     void failedSaveKeepsOldFileAndRaises()
     {
         TempFolders t;
@@ -443,5 +520,33 @@ private Q_SLOTS:
     }
 };
 
+// The other program of the tests above.
+class FilesSecondProgram : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // Saves, logs and records through the links the test made in the work
+    // folder, as the user it runs as, and tells how each went.
+    void writesThroughLinks()
+    {
+        if (!OtherProgram::startedAsOne())
+            QSKIP("the second program of the files tests");
+        const QString work = qEnvironmentVariable("VOLTARIS_TEMP");
+        for (const char* who : {"root", "own", "third"}) {
+            const QString at = work + (QByteArray(who) == "root" ? "/user/" : "/") + QLatin1String(who);
+            QByteArray told = QByteArray(who) + ": ";
+            try {
+                writefile(at + ".ini", QByteArray(who) + "\r\n");
+                told += "saved";
+            } catch (const VError& e) {
+                told += "refused: " + e.description().toUtf8();
+            }
+            told += appendLog(at + ".csv", "", QLatin1String(who) + " log") ? ", logged" : ", not logged";
+            told += appendRecord(at + ".csv", "", QLatin1String(who) + " record") ? ", recorded" : ", not recorded";
+            OtherProgram::tell(told.constData());
+        }
+    }
+};
+
 VOLTARIS_TEST(TestFiles);
+VOLTARIS_TEST(FilesSecondProgram);
 #include "test_files.moc"

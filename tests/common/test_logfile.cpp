@@ -1,4 +1,5 @@
 #include "support/filesizelimit.h"
+#include "support/linkchains.h"
 #include "support/tempfolders.h"
 #include "support/testmain.h"
 
@@ -441,6 +442,32 @@ private Q_SLOTS:
         QFile plain(dir.filePath("plain.txt"));
         QVERIFY(plain.open(QIODevice::WriteOnly));
         QCOMPARE(QFile::permissions(log), plain.permissions());
+    }
+
+    // Logs and records go through a chain of links only as a save does:
+    // where a link in it is not trusted, the append fails and nothing under
+    // the folders changes (no file is made through it either); where every
+    // link is, the line joins the file the chain leads to.
+    void appendsFollowChainsOfTrustedLinks_data() { addLinkChainRows(); }
+    void appendsFollowChainsOfTrustedLinks()
+    {
+        QFETCH(QStringList, links);
+        QFETCH(QString, path);
+        QFETCH(QString, refusal);
+        if (::geteuid() != 0)
+            QSKIP("only root can give a link to another user");
+        QTemporaryDir dir;
+        QVERIFY(makeLinkChain(dir.path(), links));
+        const QString log = dir.filePath(path);
+        const QByteArray before = linkChainTree(dir.path());
+        const bool logged = appendLog(log, "h", "log line");
+        const bool recorded = appendRecord(log, "h", "record line");
+        QCOMPARE(logged, refusal.isEmpty());
+        QCOMPARE(recorded, refusal.isEmpty());
+        if (refusal.isEmpty())
+            QCOMPARE(readFile(linkChainTarget(dir.path())), QByteArray("kept\r\nlog line\r\nrecord line\r\n"));
+        else
+            QCOMPARE(linkChainTree(dir.path()), before);
     }
 
     void oneAlertPerRunOfFailures()

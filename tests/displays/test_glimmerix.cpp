@@ -35,6 +35,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace glimmerix;
@@ -744,6 +745,33 @@ private Q_SLOTS:
         QCOMPARE(b.record(), QByteArray("Customer,Version,Model#,Date,SerialNumber\r\n"
                                         "Acme,,GX-100,2008/01/01,00000007\r\n"));
         QCOMPARE(b.text("serialnumber"), QStringLiteral("00000008"));
+    }
+
+    // Another user's link planted at the record's name in a work folder
+    // every user may write: the board is written, its line is given in the
+    // record's alert to be added by hand, and the file the link names is
+    // left as it was.
+    void recordRefusesAnotherUsersLink()
+    {
+        if (::geteuid() != 0)
+            QSKIP("only root can give a link to another user");
+        Bench b;
+        const QString record = Ctrl_8620_glimmerix::recordPath();
+        QCOMPARE(::chmod(QFile::encodeName(QFileInfo(record).absolutePath()).constData(), 0777), 0);
+        const QString planted = writeFile(b.tf.appFile("planted.csv"), "kept\r\n");
+        const QByteArray link = QFile::encodeName(record);
+        QVERIFY(QFile::link(planted, record));
+        QCOMPARE(::lchown(link.constData(), 65534, 65534), 0);
+        b.setSerial("00000007");
+        b.edit("customer")->setText("Acme");
+        AlertSink sink;
+        b.click(2);
+        QTRY_COMPARE(sink.titles, QStringList{"Shipped boards record error"});
+        QVERIFY2(sink.texts[0].contains(record) && sink.texts[0].contains("Acme,,GX-100,2008/01/01,00000007"),
+                 qPrintable(sink.texts[0]));
+        QTRY_COMPARE(b.text("rstat"), QStringLiteral("OK"));
+        QCOMPARE(readFile(planted), QByteArray("kept\r\n"));
+        QVERIFY(QFileInfo(record).isSymLink());
     }
 
     // Both writes answered in time while the operator reads the record
