@@ -14,7 +14,9 @@ public:
     OwnerLock& operator=(const OwnerLock&) = delete;
 
     // Takes the lock of the file `path` (at once, no wait): a file beside
-    // it named path + ".lock", made open to every user whatever the umask.
+    // it named path + ".lock", readable by every user and writable as far
+    // as its folder is (sharedmodein, common/regularfile.h), whatever the
+    // umask.
     // False when another holder, in this program or another, has it, and
     // when what stands at the lock's path is no lock file this user can
     // open: only a regular file with one name is one. A link (dangling or

@@ -12,10 +12,12 @@
 #include "support/quitting.h"
 #include "support/tempfolders.h"
 #include "support/testmain.h"
+#include "support/umask.h"
 
 #include "app/a_main.h"
 #include "common/ownerlock.h"
 #include "common/pacing.h"
+#include "common/paths.h"
 #include "common/rs232_comportscanner.h"
 #include "displays/ctrl_8620_glimmerix.h"
 #include "displays/glimmerix.h"
@@ -32,6 +34,7 @@
 #include <QTimer>
 
 #include <csignal>
+#include <fcntl.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -125,18 +128,6 @@ QStringList writeBoards(int boards, const QString& first = QString())
     return serials;
 }
 
-// The umask in force while it lives.
-class Umask {
-public:
-    explicit Umask(mode_t mask) : m_old(::umask(mask)) {}
-    ~Umask() { ::umask(m_old); }
-    Umask(const Umask&) = delete;
-    Umask& operator=(const Umask&) = delete;
-
-private:
-    mode_t m_old;
-};
-
 // A folder and a file in it made read-only for as long as it lives.
 class ReadOnly {
 public:
@@ -226,6 +217,14 @@ private:
     int m_fd;
     int m_opens = 0;
 };
+
+// Whether the system lets a user give a second name only to a file he may
+// read and write (or owns).
+bool hardLinksProtected()
+{
+    QFile setting(QStringLiteral("/proc/sys/fs/protected_hardlinks"));
+    return setting.open(QIODevice::ReadOnly) && setting.readAll().trimmed() == "1";
+}
 
 // What another user may put where the number's file or its lock file
 // belongs, in a folder it may write in. The target of a link or a hard
@@ -367,13 +366,17 @@ private Q_SLOTS:
         QTest::addColumn<int>("folderMode");
         QTest::addColumn<bool>("numberNarrow"); // root's alone, as an older program left it
         QTest::addColumn<bool>("lockNarrow");   // the same for the lock file
+        QTest::addColumn<int>("fileMode");      // of both, as root's window leaves them
         QTest::addColumn<QByteArray>("afterwards"); // the other user's window then
-        QTest::newRow("owner's umask 077") << 077 << 0777 << false << false << QByteArray("opened on 00000003");
-        QTest::newRow("number left narrow") << 077 << 0777 << true << false << QByteArray("opened on 00000003");
-        QTest::newRow("lock file left narrow") << 022 << 0777 << false << true << QByteArray("opened on 00000003");
-        QTest::newRow("read-only folder") << 077 << 0555 << false << false
+        QTest::newRow("owner's umask 077") << 077 << 0777 << false << false << 0666
+                                           << QByteArray("opened on 00000003");
+        QTest::newRow("number left narrow") << 077 << 0777 << true << false << 0666
+                                            << QByteArray("opened on 00000003");
+        QTest::newRow("lock file left narrow") << 022 << 0777 << false << true << 0666
+                                               << QByteArray("opened on 00000003");
+        QTest::newRow("read-only folder") << 077 << 0555 << false << false << 0644
                                           << QByteArray("this user may not write in its folder");
-        QTest::newRow("folder with the sticky bit") << 022 << 01777 << false << false
+        QTest::newRow("folder with the sticky bit") << 022 << 01777 << false << false << 0666
                                                     << QByteArray("only its owner may replace it");
     }
     void anotherUsersWindow()
@@ -382,6 +385,7 @@ private Q_SLOTS:
         QFETCH(int, folderMode);
         QFETCH(bool, numberNarrow);
         QFETCH(bool, lockNarrow);
+        QFETCH(int, fileMode);
         QFETCH(QByteArray, afterwards);
         if (!OtherProgram::canStartAnotherUser())
             QSKIP("only a test run as root can start another user's program");
@@ -416,8 +420,8 @@ private Q_SLOTS:
         QVERIFY2(none.titles.isEmpty(), qPrintable(none.texts.join(' ')));
         QCOMPARE(whileOpen, QByteArray("held"));
         QCOMPARE(readFile(cfg), QByteArray("00000003\r\n"));
-        QCOMPARE(modeOf(cfg), mode_t(0666));
-        QCOMPARE(modeOf(lock), mode_t(0666));
+        QCOMPARE(modeOf(cfg), mode_t(fileMode));
+        QCOMPARE(modeOf(lock), mode_t(fileMode));
         const QByteArray then = triedAsAnotherUser();
         if (afterwards.startsWith("opened"))
             QCOMPARE(then, afterwards);
@@ -586,6 +590,38 @@ private Q_SLOTS:
         QCOMPARE(readFile(cfg), QByteArray("00000105\r\n"));
         QVERIFY2(alerts.titles.isEmpty(), qPrintable(alerts.texts.join(' ')));
     }
+
+    // The number's file and its lock file, left open to every user by an
+    // older program in a folder only root may write in: root's window
+    // leaves them no more open than the folder. Another user, whose window
+    // that folder keeps shut, can then neither change the number in place
+    // nor give the lock file a second name that would shut root out.
+    void noMoreOpenThanTheirFolder()
+    {
+        if (!OtherProgram::canStartAnotherUser())
+            QSKIP("only a test run as root can start another user's program");
+        TempFolders folders;
+        const QString cfg = savedNumber("00000003");
+        const QString lock = writeFile(OwnerLock::lockPath(cfg), QByteArray());
+        if (!letAnotherUserIn(folders))
+            QSKIP("the temporary folders cannot be opened to another user");
+        QCOMPARE(modeOf(cfg), mode_t(0666));
+        QCOMPARE(modeOf(lock), mode_t(0666));
+        QVERIFY(::chmod(QFile::encodeName(folders.app()).constData(), 0755) == 0);
+        QCOMPARE(triedHere(), QByteArray("opened on 00000003"));
+
+        OtherProgram user("GlimmerixSecondProgram", "meddles", 0, OtherProgram::Start::AsAnotherUser);
+        QVERIFY2(user.waitForEnd() && user.hasTold("done"), user.log().constData());
+        QCOMPARE(user.toldLines("number written in place: "), QList<QByteArray>{"no"});
+        if (hardLinksProtected())
+            QCOMPARE(user.toldLines("second name of the lock: "), QList<QByteArray>{"no"});
+        const QList<QByteArray> tried = user.toldLines("tried ");
+        QVERIFY2(tried.size() == 1 && refusedNaming(tried.first(), "this user may not write in its folder"),
+                 user.log().constData());
+        QCOMPARE(triedHere(), QByteArray("opened on 00000003"));
+        QCOMPARE(modeOf(cfg), mode_t(0644));
+        QCOMPARE(modeOf(lock), mode_t(0644));
+    }
 };
 
 // The other program of the tests above.
@@ -613,6 +649,27 @@ private Q_SLOTS:
         if (!OtherProgram::startedAsOne())
             QSKIP("the second program of the Glimmerix tests");
         OtherProgram::tell(QByteArray("tried " + triedHere()).constData());
+    }
+
+    // Tries what a user whose window is kept shut might do to the number's
+    // file and the lock file in place, tells what came of it, and then
+    // opens the window.
+    void meddles()
+    {
+        if (!OtherProgram::startedAsOne())
+            QSKIP("the second program of the Glimmerix tests");
+        const QByteArray cfg = QFile::encodeName(Ctrl_8620_glimmerix::settingsPath());
+        const int fd = ::open(cfg.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        const bool written = fd >= 0 && ::write(fd, "00000001\r\n", 10) == 10;
+        if (fd >= 0)
+            ::close(fd);
+        OtherProgram::tell(written ? "number written in place: yes" : "number written in place: no");
+        const QByteArray lock = QFile::encodeName(OwnerLock::lockPath(Ctrl_8620_glimmerix::settingsPath()));
+        const QByteArray second = QFile::encodeName(QDir(worktemp()).filePath("second name of the lock"));
+        OtherProgram::tell(::link(lock.constData(), second.constData()) == 0 ? "second name of the lock: yes"
+                                                                             : "second name of the lock: no");
+        OtherProgram::tell(QByteArray("tried " + triedHere()).constData());
+        OtherProgram::tell("done");
     }
 
     // Writes two boards from the number saved, and tells the numbers they
