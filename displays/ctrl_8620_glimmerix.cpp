@@ -227,11 +227,19 @@ void Ctrl_8620_glimmerix::onLoad()
 {
     // Another program's window on this folder reads and writes the same
     // number: the two would hand it to two boards. Nothing is read here
-    // until the number is ours.
-    if (!m_counter.acquire(settingsPath()))
-        throw VError(verr::FileAlreadyOpen,
-                     QStringLiteral("The Glimmerix window is open in another program on the program folder ")
-                         + apppath() + QStringLiteral(". Close it there first."));
+    // until the number is ours, and the window opens only while it is.
+    if (!m_counter.acquire(settingsPath())) {
+        if (m_counter.heldElsewhere())
+            throw VError(verr::FileAlreadyOpen,
+                         QStringLiteral("The Glimmerix window is open in another program on the program folder ")
+                             + apppath() + QStringLiteral(". Close it there first."));
+        throw VError(verr::PathFileAccess,
+                     QStringLiteral("Cannot use the lock file ") + OwnerLock::lockPath(settingsPath())
+                         + QStringLiteral(": ") + m_counter.why()
+                         + QStringLiteral(".\r\n\r\nThe Glimmerix window stays closed: it opens only while it "
+                                          "holds this lock, which keeps the window shut in every other program on "
+                                          "the folder, so that no two count serial numbers at once."));
+    }
     // Read before the port is set up, so that a refusal leaves nothing
     // to undo.
     const QString number = savedSerial();

@@ -72,7 +72,7 @@ private Q_SLOTS:
         writesharedfile(count, "00000001\r\n");
         {
             OwnerLock lock;
-            QVERIFY(lock.acquire(count));
+            QVERIFY2(lock.acquire(count), qPrintable(lock.why()));
         }
         QCOMPARE(modeOf(countName), fileMode);
         QCOMPARE(modeOf(lockName), fileMode);
@@ -82,7 +82,7 @@ private Q_SLOTS:
             QVERIFY(::chmod(countName.constData(), left) == 0 && ::chmod(lockName.constData(), left) == 0);
             QCOMPARE(readsharedfile(count, 64).value_or(QByteArray()), QByteArray("00000001\r\n"));
             OwnerLock lock;
-            QVERIFY(lock.acquire(count));
+            QVERIFY2(lock.acquire(count), qPrintable(lock.why()));
             QCOMPARE(modeOf(countName), fileMode);
             QCOMPARE(modeOf(lockName), fileMode);
         }

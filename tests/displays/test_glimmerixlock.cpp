@@ -33,9 +33,12 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/inotify.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -55,6 +58,21 @@ struct HeldElsewhere {
     TempFolders folders;
     QString cfg = savedNumber("00000007"); // before the other program reads it
     OtherProgram other{"GlimmerixSecondProgram", "holdsTheWindow"};
+};
+
+// The number 00000003 saved, and a lock file that its owner left readable
+// only, in folders opened to another user (ready, unless they could not be).
+struct LockLeftReadOnly {
+    TempFolders folders;
+    QString cfg = savedNumber("00000003");
+    QString lock = writeFile(OwnerLock::lockPath(cfg), QByteArray());
+    bool ready = false;
+    explicit LockLeftReadOnly(uid_t owner)
+    {
+        const QByteArray name = QFile::encodeName(lock);
+        ready = letAnotherUserIn(folders) && ::chown(name.constData(), owner, owner) == 0
+            && ::chmod(name.constData(), 0644) == 0;
+    }
 };
 
 // The window opened from the menu, as the user opens it, and how that went:
@@ -87,11 +105,14 @@ QByteArray triedAsAnotherUser()
     return told.size() == 1 ? told.first() : "did not tell: " + program.log();
 }
 
-// A refusal that names the number's file and says why.
-bool refusedNaming(const QByteArray& tried, const char* why)
+// A refusal that names the file (the number's, when none is given) and
+// says why. A lock held elsewhere is the one refusal that speaks of another
+// program.
+bool refusedNaming(const QByteArray& tried, const char* why, const QString& file = QString())
 {
-    return tried.startsWith("refused ") && tried.contains(Ctrl_8620_glimmerix::settingsPath().toUtf8())
-        && tried.contains(why);
+    const QString named = file.isEmpty() ? Ctrl_8620_glimmerix::settingsPath() : file;
+    return tried.startsWith("refused ") && tried.contains(named.toUtf8()) && tried.contains(why)
+        && !tried.contains("another program");
 }
 
 // The window opened from the menu with a board on its port, the number
@@ -217,6 +238,59 @@ private:
     int m_fd;
     int m_opens = 0;
 };
+
+// A file system of its own, mounted on a folder while it lives, with room
+// for `inodes` files and folders (its own top folder among them): a disk
+// that is full, as far as new files go. Only root may mount one.
+class SmallDisk {
+public:
+    SmallDisk(const QString& at, int inodes) : m_at(QFile::encodeName(at))
+    {
+        const QByteArray options = "size=1m,mode=0755,nr_inodes=" + QByteArray::number(inodes);
+        m_mounted = ::mount("voltaris-test", m_at.constData(), "tmpfs", MS_NOSUID | MS_NODEV, options.constData()) == 0;
+    }
+    ~SmallDisk()
+    {
+        if (m_mounted)
+            ::umount2(m_at.constData(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    bool mounted() const { return m_mounted; }
+    // Files made in it until it takes no more; false when it took more
+    // than a few.
+    bool fill() const
+    {
+        for (int i = 0; i < 64; ++i) {
+            const QByteArray name = m_at + "/filler" + QByteArray::number(i);
+            const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            if (fd < 0)
+                return errno == ENOSPC;
+            ::close(fd);
+        }
+        return false;
+    }
+
+private:
+    QByteArray m_at;
+    bool m_mounted = false;
+};
+
+// Whether a program waits for the lock (flock) of the file at path: the
+// system lists each waiter in /proc/locks as "-> FLOCK", with the file's
+// device and inode.
+bool someoneWaitsToLock(const QString& path)
+{
+    struct stat st {};
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !locks.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray file = ':' + QByteArray::number(qulonglong(st.st_ino)) + ' ';
+    for (const QByteArray& line : locks.readAll().split('\n'))
+        if (line.contains("-> FLOCK") && line.contains(file))
+            return true;
+    return false;
+}
 
 // Whether the system lets a user give a second name only to a file he may
 // read and write (or owns).
@@ -400,9 +474,11 @@ private Q_SLOTS:
             QVERIFY(::chmod(QFile::encodeName(cfg).constData(), 0600) == 0);
         if (lockNarrow) {
             QVERIFY(::chmod(QFile::encodeName(lock).constData(), 0600) == 0);
-            // One the other user cannot open counts as held, though no one
-            // holds it: no other lock may stand in for it.
-            QCOMPARE(triedAsAnotherUser(), QByteArray("held"));
+            // One the other user cannot open keeps its window shut, though
+            // no one holds it: no other lock may stand in for it. It says
+            // so, and speaks of no other program.
+            const QByteArray tried = triedAsAnotherUser();
+            QVERIFY2(refusedNaming(tried, "this user may not open it", lock), tried.constData());
         }
         QVERIFY(::chmod(QFile::encodeName(folders.app()).constData(), mode_t(folderMode)) == 0);
         auto& w = FormSlots::get<Ctrl_8620_glimmerix>();
@@ -437,13 +513,10 @@ private Q_SLOTS:
     {
         if (!OtherProgram::canStartAnotherUser())
             QSKIP("only a test run as root can start another user's program");
-        TempFolders folders;
-        const QString cfg = savedNumber("00000003");
-        const QString lock = writeFile(OwnerLock::lockPath(cfg), QByteArray());
-        if (!letAnotherUserIn(folders))
+        const LockLeftReadOnly left(other);
+        if (!left.ready)
             QSKIP("the temporary folders cannot be opened to another user");
-        const QByteArray name = QFile::encodeName(lock);
-        QVERIFY(::chown(name.constData(), other, other) == 0 && ::chmod(name.constData(), 0644) == 0);
+        const QString& lock = left.lock;
         auto& w = FormSlots::get<Ctrl_8620_glimmerix>();
         mainWindow().popup(QStringLiteral("ctrl_8620_glimmerix"));
         QVERIFY(w.isLoaded());
@@ -458,24 +531,35 @@ private Q_SLOTS:
     }
 
     // Whatever another user puts at the number's file or at its lock file
-    // in a folder both may write in: the window stays closed (with the
-    // alert of a held lock, or one naming the number's file and why), and
-    // nothing there, nor anything it leads to, is opened or changed.
+    // in a folder both may write in: the window stays closed with an alert
+    // naming the file and what stands there (no program holds the lock, and
+    // the alert says none does), and nothing there, nor anything it leads
+    // to, is opened or changed.
     void plantedAtEitherPath_data()
     {
         QTest::addColumn<bool>("atLock");
         QTest::addColumn<int>("plant");
-        QTest::addColumn<QByteArray>("why"); // at the number's file
-        const std::pair<const char*, QByteArray> plants[] = {
-            {"link to root's file", "it is a link"},     {"link to root's folder", "it is a link"},
-            {"dangling link", "it is a link"},           {"FIFO", "it is a named pipe"},
-            {"device", "it is a device"},                {"hard link to root's file", "hard link"},
-            {"folder", "it is a folder"},                {"root's file, for root alone", "may not read it"},
+        QTest::addColumn<QByteArray>("why");
+        struct Row {
+            const char* name;
+            const char* why;
+            const char* whyAtLock; // where it differs
+        };
+        const Row plants[] = {
+            {"link to root's file", "it is a link", nullptr},
+            {"link to root's folder", "it is a link", nullptr},
+            {"dangling link", "it is a link", nullptr},
+            {"FIFO", "it is a named pipe", nullptr},
+            {"device", "it is a device", nullptr},
+            {"hard link to root's file", "hard link", nullptr},
+            {"folder", "it is a folder", nullptr},
+            {"root's file, for root alone", "may not read it", "may not open it"},
         };
         for (const bool atLock : {true, false})
             for (int p = LinkToOwnFile; p <= OtherUsersFile; ++p)
-                QTest::addRow("%s at the %s", plants[p].first, atLock ? "lock file" : "number's file")
-                    << atLock << p << plants[p].second;
+                QTest::addRow("%s at the %s", plants[p].name, atLock ? "lock file" : "number's file")
+                    << atLock << p
+                    << QByteArray(atLock && plants[p].whyAtLock ? plants[p].whyAtLock : plants[p].why);
     }
     void plantedAtEitherPath()
     {
@@ -539,10 +623,7 @@ private Q_SLOTS:
             QVERIFY(opens.watch(path));
 
         const QByteArray tried = plant == OtherUsersFile ? triedAsAnotherUser() : triedHere();
-        if (atLock)
-            QCOMPARE(tried, QByteArray("held"));
-        else
-            QVERIFY2(refusedNaming(tried, why.constData()), tried.constData());
+        QVERIFY2(refusedNaming(tried, why.constData(), at), tried.constData());
         QCOMPARE(opens.opens(), 0);
         QCOMPARE(stateOf(at), planted);
         QCOMPARE(stateOf(rootsFile), target);
@@ -591,6 +672,66 @@ private Q_SLOTS:
         QVERIFY2(alerts.titles.isEmpty(), qPrintable(alerts.texts.join(' ')));
     }
 
+    // A lock file that cannot be made (no inode left on the disk): the
+    // window does not open without the lock, says why, and leaves the
+    // number as it is. Without the lock every program on the folder would
+    // open on the same number.
+    void lockFileCannotBeMade()
+    {
+        TempFolders folders;
+        SmallDisk disk(folders.app(), 8);
+        if (!disk.mounted())
+            QSKIP("this test cannot mount a file system of its own here");
+        const QString cfg = savedNumber("00000700");
+        QVERIFY(disk.fill());
+        const QByteArray tried = triedHere();
+        QVERIFY2(refusedNaming(tried, "No space left on device", OwnerLock::lockPath(cfg)), tried.constData());
+        QCOMPARE(readFile(cfg), QByteArray("00000700\r\n"));
+        QVERIFY(!QFileInfo::exists(OwnerLock::lockPath(cfg)));
+    }
+
+    // A second program that waits to open the window while this one closes
+    // it takes the lock the moment this one lets it go: the number it reads
+    // then, and the window it opens, are the next one, saved before.
+    void lockLetGoOnlyOnceTheNumberIsSaved()
+    {
+        TempFolders folders;
+        const QString cfg = savedNumber("00000007");
+        auto& w = FormSlots::get<Ctrl_8620_glimmerix>();
+        mainWindow().popup(QStringLiteral("ctrl_8620_glimmerix"));
+        QVERIFY(w.isLoaded());
+        QTest::mouseClick(w.form()->findChild<QPushButton*>("Command1_3"), Qt::LeftButton);
+        QCOMPARE(w.form()->findChild<QLineEdit*>("serialnumber")->text(), QStringLiteral("00000008"));
+        OtherProgram waiting("GlimmerixSecondProgram", "waitsForTheLock");
+        QVERIFY2(waiting.waitForLine("waiting"), waiting.log().constData());
+        QTRY_VERIFY2(someoneWaitsToLock(OwnerLock::lockPath(cfg)), waiting.log().constData());
+        w.unload();
+        QVERIFY2(waiting.waitForEnd(), waiting.log().constData());
+        QCOMPARE(waiting.toldLines("read "), QList<QByteArray>{"00000008"});
+        QCOMPARE(waiting.toldLines("tried "), QList<QByteArray>{"opened on 00000008"});
+    }
+
+    // A lock file another user (root) left readable only: this user's
+    // program opens it read-only and locks it all the same; its window
+    // opens, and root's is then held.
+    void lockFileLeftReadOnly()
+    {
+        if (!OtherProgram::canStartAnotherUser())
+            QSKIP("only a test run as root can start another user's program");
+        const LockLeftReadOnly left(::geteuid());
+        if (!left.ready)
+            QSKIP("the temporary folders cannot be opened to another user");
+        const auto& [folders, cfg, lock, ready] = left;
+        const QByteArray before = stateOf(lock);
+        OtherProgram holder("GlimmerixSecondProgram", "holdsTheWindow", 0, OtherProgram::Start::AsAnotherUser);
+        QVERIFY2(holder.waitForLine("open"), holder.log().constData());
+        QCOMPARE(stateOf(lock), before);
+        QCOMPARE(triedHere(), QByteArray("held"));
+        holder.closeInput();
+        QVERIFY2(holder.waitForEnd(), holder.log().constData());
+        QCOMPARE(readFile(cfg), QByteArray("00000004\r\n"));
+    }
+
     // The number's file and its lock file, left open to every user by an
     // older program in a folder only root may write in: root's window
     // leaves them no more open than the folder. Another user, whose window
@@ -622,6 +763,7 @@ private Q_SLOTS:
         QCOMPARE(modeOf(cfg), mode_t(0644));
         QCOMPARE(modeOf(lock), mode_t(0644));
     }
+
 };
 
 // The other program of the tests above.
@@ -648,6 +790,23 @@ private Q_SLOTS:
     {
         if (!OtherProgram::startedAsOne())
             QSKIP("the second program of the Glimmerix tests");
+        OtherProgram::tell(QByteArray("tried " + triedHere()).constData());
+    }
+
+    // Waits for the window's lock as a program that opens the window the
+    // moment it is free would, and tells the number the file holds the
+    // moment it has the lock; then lets it go and opens the window.
+    void waitsForTheLock()
+    {
+        if (!OtherProgram::startedAsOne())
+            QSKIP("the second program of the Glimmerix tests");
+        const QByteArray lock = QFile::encodeName(OwnerLock::lockPath(Ctrl_8620_glimmerix::settingsPath()));
+        const int fd = ::open(lock.constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(fd >= 0);
+        OtherProgram::tell("waiting");
+        QVERIFY(::flock(fd, LOCK_EX) == 0);
+        OtherProgram::tell(QByteArray("read " + readFile(Ctrl_8620_glimmerix::settingsPath()).trimmed()).constData());
+        ::close(fd);
         OtherProgram::tell(QByteArray("tried " + triedHere()).constData());
     }
 
