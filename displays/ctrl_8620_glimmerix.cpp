@@ -272,9 +272,20 @@ QString Ctrl_8620_glimmerix::savedSerial()
                                      + QStringLiteral("\r\n\r\nThe Glimmerix window stays closed: it counts serial "
                                                       "numbers in this file, and must be able to read and save it."));
     }
-    // An empty, garbled or binary file gives what digits its first line
-    // holds; a missing one the design's 00000000.
-    return settingsSerial(bytes ? splitTextLines(*bytes) : QStringList());
+    // Only a missing file starts the count, at the design's 00000000. One
+    // whose first line holds no digit (empty, blank, garbled) lost its
+    // count: starting again would hand out every number again. Left as it
+    // is, for the operator to mend.
+    if (!bytes)
+        return QStringLiteral("00000000");
+    if (const auto serial = settingsSerial(splitTextLines(*bytes)))
+        return *serial;
+    throw VError(verr::PathFileAccess,
+                 QStringLiteral("Cannot use ") + settingsPath()
+                     + QStringLiteral(": it holds no serial number (its first line has no digits).\r\n\r\n"
+                                      "The Glimmerix window stays closed: it counts serial numbers in this file, "
+                                      "and would hand out every number again. Put the next serial number in its "
+                                      "first line, or remove the file to start at 00000000."));
 }
 
 void Ctrl_8620_glimmerix::saveSettings()
