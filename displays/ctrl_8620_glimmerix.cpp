@@ -225,6 +225,20 @@ void Ctrl_8620_glimmerix::build(QWidget* form)
 
 void Ctrl_8620_glimmerix::onLoad()
 {
+    // A per-user folder counts for its user alone: every other user of the
+    // installation would hand out the same numbers from a count of his own.
+    // Nothing is made there.
+    if (apppathperuser())
+        throw VError(verr::PathFileAccess,
+                     QStringLiteral("The Glimmerix window stays closed: this program's folder, ") + apppath()
+                         + QStringLiteral(", is this user's own, seeded from the installation's folder ")
+                         + installedpath()
+                         + QStringLiteral(". Serial numbers counted there would be counted apart from every other "
+                                          "user of the installation, and handed out twice.\r\n\r\nTo keep one "
+                                          "count for every user, set VOLTARIS_APPDIR, for every user of the bench, "
+                                          "to a folder every one of them may write in, holding a copy of the data "
+                                          "files of ")
+                         + installedpath() + u'.');
     // Another program's window on this folder reads and writes the same
     // number: the two would hand it to two boards. Nothing is read here
     // until the number is ours, and the window opens only while it is.

@@ -33,8 +33,12 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
 #include <cerrno>
 #include <csignal>
+#include <optional>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/inotify.h>
@@ -276,6 +280,33 @@ private:
     bool m_mounted = false;
 };
 
+// An environment variable set, or unset, while it lives; its value before
+// comes back when it goes.
+class EnvSetting {
+public:
+    EnvSetting(const char* name, const QString& value) : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
+    {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, QFile::encodeName(value));
+    }
+    ~EnvSetting()
+    {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+    EnvSetting(const EnvSetting&) = delete;
+    EnvSetting& operator=(const EnvSetting&) = delete;
+
+private:
+    const char* m_name;
+    bool m_had;
+    QByteArray m_old;
+};
+
 // Whether a program waits for the lock (flock) of the file at path: the
 // system lists each waiter in /proc/locks as "-> FLOCK", with the file's
 // device and inode.
@@ -299,6 +330,11 @@ bool hardLinksProtected()
     QFile setting(QStringLiteral("/proc/sys/fs/protected_hardlinks"));
     return setting.open(QIODevice::ReadOnly) && setting.readAll().trimmed() == "1";
 }
+
+// The files that one count for every user lives in, as an older program or
+// an interrupted save left them beside the data files: the count, its lock
+// file and a save's temporary file.
+const char* const countFiles[] = {"Glimmerix.cfg", "Glimmerix.cfg.lock", "Glimmerix.cfg.a1B2c3"};
 
 // What another user may put where the number's file or its lock file
 // belongs, in a folder it may write in. The target of a link or a hard
@@ -764,6 +800,88 @@ private Q_SLOTS:
         QCOMPARE(modeOf(lock), mode_t(0644));
     }
 
+    // The program started from an installation's folder, as an installed
+    // program is, with no VOLTARIS_APPDIR. Where its folder is a per-user
+    // one (the installation's folder is not this user's to write in, or
+    // holds no data beside an installed program), the window stays closed
+    // and says how to share one count; the count, its lock and a save's
+    // temporary file are never copied into the per-user folder, and what
+    // the user's folder already holds stays. Root, who may write in the
+    // folder of a shop's installation, counts there.
+    void startedFromAnInstallation_data()
+    {
+        QTest::addColumn<bool>("dataBesideProgram"); // else bin/ and share/voltaris/
+        QTest::addColumn<bool>("asAnotherUser");
+        QTest::addColumn<bool>("olderCopy"); // of the count, in the user's folder
+        QTest::addColumn<bool>("perUser");
+        QTest::newRow("the shop's folder, another user") << true << true << false << true;
+        QTest::newRow("the shop's folder, root") << true << false << false << false;
+        QTest::newRow("an installed copy, its one user") << false << false << false << true;
+        QTest::newRow("an installed copy, a count copied before") << false << false << true << true;
+    }
+    void startedFromAnInstallation()
+    {
+        QFETCH(bool, dataBesideProgram);
+        QFETCH(bool, asAnotherUser);
+        QFETCH(bool, olderCopy);
+        QFETCH(bool, perUser);
+        if (asAnotherUser && !OtherProgram::canStartAnotherUser())
+            QSKIP("only a test run as root can start another user's program");
+        TempFolders folders;
+        QTemporaryDir top, home;
+        const QString bin = top.filePath(dataBesideProgram ? "voltaris" : "bin");
+        const QString data = dataBesideProgram ? bin : top.filePath("share/voltaris");
+        QVERIFY(QDir().mkpath(bin) && QDir().mkpath(data));
+        for (const QFileInfo& fi : QDir(sourceDataDir()).entryInfoList(QDir::Files))
+            QVERIFY(QFile::copy(fi.absoluteFilePath(), QDir(data).filePath(fi.fileName())));
+        writeFile(QDir(data).filePath(countFiles[0]), "00000101\r\n");
+        writeFile(QDir(data).filePath(countFiles[1]), QByteArray());
+        writeFile(QDir(data).filePath(countFiles[2]), "00000102\r\n");
+        const QString program = linkThisProgram(bin);
+        QVERIFY(!program.isEmpty());
+        // Root's, open to every user for reading, as an installation is.
+        for (const QString& folder : {top.path(), data, bin, QFileInfo(data).path()})
+            QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
+        for (const QFileInfo& fi : QDir(data).entryInfoList(QDir::Files))
+            if (fi.absoluteFilePath() != program)
+                QVERIFY(::chmod(QFile::encodeName(fi.absoluteFilePath()).constData(), 0644) == 0);
+        QList<QByteArray> installed;
+        for (const char* name : countFiles)
+            installed << stateOf(QDir(data).filePath(name));
+
+        // Root's own program takes a home of the test's own.
+        const EnvSetting ownHome("HOME", home.path());
+        const QString userFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        if (olderCopy)
+            writeFile(QDir(userFolder).filePath(countFiles[0]), "00000055\r\n");
+        std::optional<OtherProgram> started;
+        {
+            const EnvSetting noFolderSet("VOLTARIS_APPDIR", QString());
+            started.emplace("GlimmerixSecondProgram", "opensFromItsFolder", 0,
+                            asAnotherUser ? OtherProgram::Start::AsAnotherUser : OtherProgram::Start::Direct,
+                            program);
+        }
+        OtherProgram& other = *started;
+        QVERIFY2(other.waitForEnd() && other.hasTold("done"), other.log().constData());
+        QCOMPARE(other.toldLines("per-user "), QList<QByteArray>{perUser ? "yes" : "no"});
+        const QList<QByteArray> tried = other.toldLines("tried ");
+        QCOMPARE(tried.size(), 1);
+        if (perUser) {
+            const QString installation = QDir::toNativeSeparators(QDir(data).canonicalPath());
+            QVERIFY2(refusedNaming(tried.first(), "VOLTARIS_APPDIR", installation), tried.first().constData());
+            QVERIFY2(tried.first().contains("to a folder every one of them may write in"), tried.first().constData());
+            QList<QByteArray> holds{"voltaris.cdt"};
+            if (olderCopy)
+                holds << countFiles[0];
+            QCOMPARE(other.toldLines("holds "), holds);
+            for (int i = 0; i < 3; ++i)
+                QCOMPARE(stateOf(QDir(data).filePath(countFiles[i])), installed[i]);
+        } else {
+            QCOMPARE(tried.first(), QByteArray("opened on 00000101"));
+        }
+        if (olderCopy)
+            QCOMPARE(readFile(QDir(userFolder).filePath(countFiles[0])), QByteArray("00000055\r\n"));
+    }
 };
 
 // The other program of the tests above.
@@ -827,6 +945,22 @@ private Q_SLOTS:
         const QByteArray second = QFile::encodeName(QDir(worktemp()).filePath("second name of the lock"));
         OtherProgram::tell(::link(lock.constData(), second.constData()) == 0 ? "second name of the lock: yes"
                                                                              : "second name of the lock: no");
+        OtherProgram::tell(QByteArray("tried " + triedHere()).constData());
+        OtherProgram::tell("done");
+    }
+
+    // Tells whether its program folder is a per-user one, which of the
+    // count's files and the core data file it holds, and how opening the
+    // window went.
+    void opensFromItsFolder()
+    {
+        if (!OtherProgram::startedAsOne())
+            QSKIP("the second program of the Glimmerix tests");
+        OtherProgram::tell(apppathperuser() ? "per-user yes" : "per-user no");
+        const QDir app(apppath());
+        for (const char* name : {"voltaris.cdt", countFiles[0], countFiles[1], countFiles[2]})
+            if (QFileInfo::exists(app.filePath(name)))
+                OtherProgram::tell(QByteArray("holds ") + name);
         OtherProgram::tell(QByteArray("tried " + triedHere()).constData());
         OtherProgram::tell("done");
     }
