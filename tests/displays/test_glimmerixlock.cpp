@@ -467,9 +467,10 @@ private Q_SLOTS:
     // A program folder shared by users: another user's program and this
     // one (root's) contend for the one lock, whatever the umask of the
     // program that made the files, and the second is refused and hands out
-    // no number. The number's file, which root keeps open to every user,
-    // serves the other user once root's window has closed, unless the
-    // folder keeps that user from replacing it.
+    // no number. The number's file, which root keeps as open as the folder
+    // (to every user where every user may write in it), serves the other
+    // user once root's window has closed, unless the folder keeps that user
+    // from replacing it.
     void anotherUsersWindow_data()
     {
         QTest::addColumn<int>("firstUmask");
@@ -544,7 +545,7 @@ private Q_SLOTS:
 
     // Another user's lock file, which root may open: root's window takes
     // the lock in it and leaves its mode as it is; its owner's program,
-    // refused or not, opens it to all.
+    // refused or not, opens it as far as the folder is (to all, here).
     void anotherUsersLockFile()
     {
         if (!OtherProgram::canStartAnotherUser())
