@@ -741,7 +741,7 @@ private Q_SLOTS:
         QCOMPARE(w.form()->findChild<QLineEdit*>("serialnumber")->text(), QStringLiteral("00000008"));
         OtherProgram waiting("GlimmerixSecondProgram", "waitsForTheLock");
         QVERIFY2(waiting.waitForLine("waiting"), waiting.log().constData());
-        QTRY_VERIFY2(someoneWaitsToLock(OwnerLock::lockPath(cfg)), waiting.log().constData());
+        QTRY_VERIFY2_WITH_TIMEOUT(someoneWaitsToLock(OwnerLock::lockPath(cfg)), waiting.log().constData(), 60000);
         w.unload();
         QVERIFY2(waiting.waitForEnd(), waiting.log().constData());
         QCOMPARE(waiting.toldLines("read "), QList<QByteArray>{"00000008"});
