@@ -463,21 +463,6 @@ bool writefileServing(const QString& path, const QByteArray& bytes, TimeSlicer& 
 }
 
 namespace {
-// Why what stands at a shared file's path (its lstat) is not that file of
-// the folder's own; "" when it is.
-QString notOwnFile(const struct stat& st)
-{
-    if (S_ISLNK(st.st_mode))
-        return QStringLiteral("it is a link, which is not followed here: the file must stand in the folder itself");
-    const QString kind = notafilemode(st.st_mode);
-    if (!kind.isEmpty())
-        return kind;
-    if (st.st_nlink > 1)
-        return QStringLiteral("it is a second name (a hard link) of a file, which is not used here: the file must "
-                              "have no other name");
-    return QString();
-}
-
 // Why this user could not put a new file in the old one's place (old: its
 // fstat, null when there is none); "" when it could.
 QString cannotReplace(const QString& path, const struct stat* old)
@@ -503,45 +488,28 @@ std::optional<QByteArray> readsharedfile(const QString& path, qint64 cap)
         throw VError(number, QStringLiteral("Cannot use ") + path + QStringLiteral(": ") + why + u'.');
     };
     const QByteArray name = QFile::encodeName(path);
-    const int held = holdpath(name);
-    if (held < 0) {
-        if (errno != ENOENT)
-            refuse(verr::PathFileAccess, qt_error_string(errno));
+    const OwnFile there = openownfile(name, false);
+    if (!there.why.isEmpty())
+        refuse(verr::PathFileAccess, there.why);
+    if (there.fd < 0) {
+        if (there.error == EACCES)
+            refuse(verr::PermissionDenied, QStringLiteral("this user may not read it"));
+        if (there.error != ENOENT)
+            refuse(verr::PathFileAccess, qt_error_string(there.error));
         const QString why = cannotReplace(path, nullptr);
         if (!why.isEmpty())
             refuse(verr::PermissionDenied, QStringLiteral("it is missing and cannot be made: ") + why);
         return std::nullopt;
     }
-    // Looked at before it is opened, since opening a device can act on it;
-    // only what was looked at is opened.
-    struct stat there {};
-    const bool looked = ::fstat(held, &there) == 0;
-    const int lookErr = errno;
-    QString why = looked ? notOwnFile(there) : QString();
-    const int fd = looked && why.isEmpty() ? openheld(held, name, O_RDONLY, there) : -1;
-    const int openErr = errno;
-    ::close(held);
-    if (!looked)
-        refuse(verr::PathFileAccess, qt_error_string(lookErr));
-    if (!why.isEmpty())
-        refuse(verr::PathFileAccess, why);
-    if (fd < 0)
-        refuse(openErr == EACCES ? verr::PermissionDenied : verr::PathFileAccess,
-               openErr == EACCES ? QStringLiteral("this user may not read it") : qt_error_string(openErr));
     QFile f;
-    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
+    if (!f.open(there.fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(there.fd);
         refuse(verr::PathFileAccess, f.errorString());
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        refuse(verr::PathFileAccess, qt_error_string(errno));
-    why = notOwnFile(st);
-    if (why.isEmpty())
-        why = cannotReplace(path, &st);
+    const QString why = cannotReplace(path, &there.st);
     if (!why.isEmpty())
         refuse(verr::PermissionDenied, QStringLiteral("this user could not save it: ") + why);
-    widenown(fd, st);
+    fitownmode(there.fd, there.st, name);
     const QByteArray bytes = f.read(std::max<qint64>(cap, 0));
     if (f.error() != QFileDevice::NoError)
         refuse(verr::DeviceIO, QStringLiteral("it cannot be read (") + f.errorString() + u')');
@@ -555,12 +523,12 @@ void writesharedfile(const QString& path, const QByteArray& bytes)
     const QByteArray name = QFile::encodeName(path);
     struct stat there {};
     if (::lstat(name.constData(), &there) == 0 && !S_ISREG(there.st_mode))
-        cannotSave(path, verr::PathFileAccess, notOwnFile(there));
+        cannotSave(path, verr::PathFileAccess, notownfile(there));
     const QFileInfo fi(path);
     if (!fi.absoluteDir().exists())
         cannotSave(path, verr::PathNotFound, QStringLiteral("its folder does not exist"));
     // The new file beside the old, made here: its mode is this program's to
-    // set, past the umask.
+    // set, past the umask, and no more open than its folder.
     QByteArray temp = QFile::encodeName(fi.absoluteFilePath()) + ".XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
@@ -576,7 +544,7 @@ void writesharedfile(const QString& path, const QByteArray& bytes)
         ::close(fd);
         cannotSave(path, verr::DeviceIO, QStringLiteral("writing failed (") + f.errorString() + u')');
     }
-    if (::fchmod(fd, sharedmode) != 0)
+    if (::fchmod(fd, sharedmodefor(name)) != 0)
         cannotSave(path, verr::PermissionDenied, qt_error_string(errno));
     // A full disk can take part of the data and report no error; only the
     // size of what reached it tells.

@@ -49,13 +49,13 @@ bool writefileServing(const QString& path, const QByteArray& bytes, TimeSlicer& 
 // replace it, or make it where it is missing (its folder closed to this
 // user, or another user's file in a folder where only owners may replace
 // theirs): a count that could be read but not saved would be handed out
-// again. This user's own file is then made readable and writable by every
-// user, whatever the umask made it.
+// again. This user's own file is then given the mode of a file its folder
+// shares (sharedmodein, common/regularfile.h): readable by every user, and
+// writable by others only as far as the folder lets them write in it.
 std::optional<QByteArray> readsharedfile(const QString& path, qint64 cap);
-// Saves such a file atomically, as writefile does. The new file is
-// readable and writable by every user whatever the umask, and takes the old
-// one's place by a rename, which asks leave to write in the folder only,
-// not in the old file. Anything but a regular file in its place is refused
+// Saves such a file atomically, as writefile does. The new file has that
+// mode whatever the umask, and takes the old one's place by a rename, which
+// asks leave to write in the folder only, not in the old file. Anything but a regular file in its place is refused
 // (VError naming the file) and left as it is.
 void writesharedfile(const QString& path, const QByteArray& bytes);
 

@@ -11,61 +11,24 @@
 #include <unistd.h>
 
 namespace {
-constexpr int kOpenFlags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW;
-
-// Whoever can write in the folder may put anything at the lock's path. A
-// link, followed, would lock (and widen) what it points at, and a dangling
-// one would let each program fall back on no lock at all; a second name of
-// another file is no file any program made to be a lock. Only a regular
-// file with one name is taken for the lock file.
-bool isLockFile(const struct stat& st)
+// The words for a lock file that could not be opened or made (error: the
+// errno of the step that failed).
+QString openFailure(int error)
 {
-    return S_ISREG(st.st_mode) && st.st_nlink == 1;
+    if (error == EACCES || error == EPERM)
+        return QStringLiteral("this user may not open it");
+    return qt_error_string(error);
 }
 
-// The lock file that is there, open; -1 when it is none, or this user may
-// not open it: the lock is in it, whoever holds it, and nothing else may
-// stand in for it. What is there is looked at before it is opened, since
-// opening a device can act on it, and only what was looked at is opened.
-// An open that fails only for a write it was not allowed is tried again
-// read-only: flock needs no write access.
-int openLockFile(const QByteArray& name)
+QString makeFailure(int error)
 {
-    const int held = holdpath(name);
-    if (held < 0)
-        return -1;
-    struct stat there {};
-    int fd = -1;
-    if (::fstat(held, &there) == 0 && isLockFile(there)) {
-        fd = openheld(held, name, O_RDWR, there);
-        if (fd < 0 && (errno == EACCES || errno == EROFS))
-            fd = openheld(held, name, O_RDONLY, there);
-    }
-    ::close(held);
-    struct stat st {};
-    if (fd >= 0 && (::fstat(fd, &st) != 0 || !isLockFile(st))) {
-        ::close(fd);
-        return -1;
-    }
-    // One made narrow by an older program is opened to all by its owner;
-    // no one else may change its mode, and needs not try.
-    if (fd >= 0)
-        widenown(fd, st);
-    return fd;
-}
-
-enum class Lock { Taken, Held, Unlocked };
-
-Lock lockAtOnce(int fd)
-{
-    int rc;
-    do {
-        rc = ::flock(fd, LOCK_EX | LOCK_NB);
-    } while (rc != 0 && errno == EINTR);
-    if (rc == 0)
-        return Lock::Taken;
-    // A file system without locks keeps no one out; that is no holder.
-    return errno == EWOULDBLOCK ? Lock::Held : Lock::Unlocked;
+    if (error == EACCES || error == EPERM)
+        return QStringLiteral("it cannot be made: this user may not write in its folder");
+    if (error == ENOENT)
+        return QStringLiteral("it cannot be made: its folder does not exist");
+    // No space, no inode, a quota, a read-only file system: the system's
+    // own words name which.
+    return QStringLiteral("it cannot be made: ") + qt_error_string(error);
 }
 } // namespace
 
@@ -78,38 +41,65 @@ bool OwnerLock::acquire(const QString& path)
 {
     if (m_lockFd >= 0)
         return true;
+    m_heldElsewhere = false;
+    m_why.clear();
+    const auto refuse = [this](const QString& why) {
+        m_why = why;
+        return false;
+    };
     const QByteArray name = QFile::encodeName(lockPath(path));
-    // Made with no other open in between, so that it is this program that
-    // sets its mode, past whatever the umask would have taken away. O_EXCL
-    // makes nothing through a link: whatever is there, it fails.
-    int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | kOpenFlags, sharedmode);
-    if (fd >= 0) {
-        ::fchmod(fd, sharedmode);
-    } else if (errno != EEXIST) {
-        // Nothing there, and nothing can be made: no count can be saved
-        // beside it either, which its owner finds for itself.
-        return true;
-    } else {
-        fd = openLockFile(name);
-        if (fd < 0)
-            return false;
+    int fd = -1;
+    // Two tries: a lock file found there may be gone again before it is
+    // looked at.
+    for (int attempt = 0; fd < 0 && attempt < 2; ++attempt) {
+        // Made with no other open in between, so that it is this program
+        // that sets its mode, past whatever the umask would have taken away.
+        // O_EXCL makes nothing through a link: whatever is there, it fails.
+        fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW,
+                    0600);
+        if (fd >= 0) {
+            ::fchmod(fd, sharedmodefor(name));
+            break;
+        }
+        if (errno != EEXIST)
+            return refuse(makeFailure(errno));
+        // Whoever can write in the folder may put anything at the lock's
+        // path. A link, followed, would lock (and open up) what it points
+        // at, and a dangling one would let each program fall back on no lock
+        // at all; a second name of another file is no file any program made
+        // to be a lock. flock needs no write access: a lock file this user
+        // may only read serves as well.
+        const OwnFile there = openownfile(name, true);
+        if (!there.why.isEmpty())
+            return refuse(there.why);
+        if (there.fd < 0 && there.error != ENOENT)
+            return refuse(openFailure(there.error));
+        fd = there.fd;
+        if (fd >= 0)
+            fitownmode(fd, there.st, name);
     }
+    if (fd < 0)
+        return refuse(QStringLiteral("it was removed each time it was about to be opened"));
     // The lock file is never removed: a holder that unlinked it on release
     // could leave a waiting program locking a file no newcomer sees. flock,
     // not fcntl locks: it belongs to this open file alone, so another open
     // of the same file, in this program too, is refused.
-    switch (lockAtOnce(fd)) {
-    case Lock::Taken:
+    int rc;
+    do {
+        rc = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (rc != 0 && errno == EINTR);
+    const int error = errno;
+    if (rc == 0) {
         m_lockFd = fd;
         return true;
-    case Lock::Held:
-        ::close(fd);
-        return false;
-    case Lock::Unlocked:
-        break;
     }
     ::close(fd);
-    return true;
+    if (error == EWOULDBLOCK) {
+        m_heldElsewhere = true;
+        return refuse(QStringLiteral("another program holds it"));
+    }
+    // A file system without locks would keep no one out.
+    return refuse(QStringLiteral("its file system cannot lock it (") + qt_error_string(error) + u')');
 }
 
 void OwnerLock::release()

@@ -33,6 +33,23 @@ QStringList dataSources()
     return out;
 }
 
+// Files that one count for every user of a folder lives in: the count
+// itself, and beside it its lock file and its save's temporary files (the
+// count's name and a suffix). A copy in a per-user folder would go on
+// counting apart from the folder it came from, handing the same numbers
+// out again, so they are never seeded.
+const char* const kSharedCounts[] = {"Glimmerix.cfg"};
+
+bool isSharedCount(const QString& name)
+{
+    for (const char* count : kSharedCounts) {
+        const QLatin1String c(count);
+        if (name == c || (name.startsWith(c) && name.mid(c.size()).startsWith(u'.')))
+            return true;
+    }
+    return false;
+}
+
 // Copies every data file that the per-user folder lacks; a file already
 // there is the user's and stays as it is. A newer program's new pages thus
 // reach users of an older one.
@@ -42,7 +59,7 @@ void seed(const QString& user)
     for (const QString& src : dataSources()) {
         for (const QFileInfo& fi : QDir(src).entryInfoList(QDir::Files)) {
             // Programs beside the data (the executable itself) are not data.
-            if (!fi.isFile() || fi.isExecutable() || fi.canonicalFilePath() == self)
+            if (!fi.isFile() || fi.isExecutable() || fi.canonicalFilePath() == self || isSharedCount(fi.fileName()))
                 continue;
             const QString to = QDir(user).filePath(fi.fileName());
             if (QFileInfo(to).exists() || QFileInfo(to).isSymLink())
@@ -66,14 +83,21 @@ QString joinpath(const QString& folder, const QString& name)
     return folder + QDir::separator() + name;
 }
 
-QString apppath()
+namespace {
+// The program's folder, and whether it is the per-user one.
+struct AppFolder {
+    QString path;
+    bool perUser = false;
+};
+
+AppFolder appfolder()
 {
     const QString env = qEnvironmentVariable("VOLTARIS_APPDIR");
     if (!env.isEmpty())
-        return QDir::toNativeSeparators(QDir(env).absolutePath());
+        return {QDir::toNativeSeparators(QDir(env).absolutePath()), false};
     const QString exe = QCoreApplication::applicationDirPath();
     if (holdsData(exe) && QFileInfo(exe).isWritable())
-        return QDir::toNativeSeparators(exe);
+        return {QDir::toNativeSeparators(exe), false};
     QString user = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (user.isEmpty())
         user = QDir::homePath() + QStringLiteral("/.voltaris");
@@ -84,7 +108,24 @@ QString apppath()
         seed(user);
         seeded = user;
     }
-    return QDir::toNativeSeparators(user);
+    return {QDir::toNativeSeparators(user), true};
+}
+} // namespace
+
+QString apppath()
+{
+    return appfolder().path;
+}
+
+bool apppathperuser()
+{
+    return appfolder().perUser;
+}
+
+QString installedpath()
+{
+    const QStringList sources = dataSources();
+    return QDir::toNativeSeparators(sources.isEmpty() ? QCoreApplication::applicationDirPath() : sources.first());
 }
 
 QString worktemp()

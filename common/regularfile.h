@@ -5,10 +5,10 @@
 
 #include <QString>
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 class QFile;
-struct stat;
 
 // True when path names a regular file (after following links).
 bool isregularfile(const QString& path);
@@ -26,22 +26,46 @@ QString notafilemode(mode_t mode);
 // place meanwhile never blocks. False otherwise, f left closed.
 bool openregular(const QString& path, QFile& f);
 
-// What stands at name itself, a link not followed, taken by a handle that
-// reads and writes nothing (O_PATH): it can be looked at (fstat) and then
-// opened as the very file looked at (openheld), so that nothing but what
-// was looked at is opened, whatever is put at the path between. -1 with
-// errno set when nothing is there.
-int holdpath(const QByteArray& name);
-// Opens the file held (flags: O_RDONLY or O_RDWR; never blocking, never a
-// controlling terminal); -1 with errno set. Where the system cannot reopen
-// a handle, name is opened, not followed, and must still be the file looked
-// at (looked: the held handle's fstat).
-int openheld(int held, const QByteArray& name, int flags, const struct stat& looked);
+// What stands at a path, its last step not followed (an lstat, or the
+// fstat of a handle that was not let follow it), as a file that the users of
+// a folder use in turn: "" when it is a regular file with one name, else
+// why it is no such file, in words. A link is never followed there, whoever
+// made it (it could lead anywhere another user chose), and a second (hard)
+// name of a file may be any file.
+QString notownfile(const struct stat& st);
 
-// Readable and writable by every user: the mode of a file that all users
-// of a shared program folder use in turn (a lock file, a counter).
-constexpr mode_t sharedmode = 0666;
-// Adds sharedmode to the mode of the open file fd (st its fstat) where it
-// is this user's own regular file with one name. Another user's file is
-// never changed, nor one reached by a second name, which may be any file.
-void widenown(int fd, const struct stat& st);
+// A file of a folder's own, opened by openownfile.
+struct OwnFile {
+    int fd = -1;          // the open file, which the caller closes; -1 when not opened
+    struct stat st {};    // the open file's fstat; what stood there when not opened
+    int error = 0;        // errno of the step that failed; ENOENT: nothing is there
+    QString why;          // why what stands there is not such a file (notownfile); "" otherwise
+    bool readOnly = false; // writable was asked, and only the write was refused
+};
+// Opens what stands at name only where it is a regular file with one name
+// (notownfile), and only as the very file looked at: what is there is taken
+// by a handle that reads and writes nothing, looked at before it is opened
+// (opening a device can act on it), opened through that handle whatever is
+// put at the path meanwhile, and looked at again once open. Anything else
+// is neither opened nor changed. writable asks for reading and writing;
+// where only the write is refused (EACCES, EROFS) the file is opened
+// read-only. Never blocks, never takes a controlling terminal.
+OwnFile openownfile(const QByteArray& name, bool writable);
+
+// The mode of a file that the users of a folder use in turn (a counter, its
+// lock file), for a folder of mode folderMode: readable by every user, and
+// writable by its group and by other users only as far as the folder lets
+// them write in it. A file more open than its folder would let a user who
+// may not make or replace files there change it in place, or give it a
+// second name elsewhere.
+mode_t sharedmodein(mode_t folderMode);
+// The same for a file at name, from its folder as it is now; readable by
+// every user, writable by its owner alone, when the folder cannot be looked
+// at.
+mode_t sharedmodefor(const QByteArray& name);
+// Gives the open file fd at name (st its fstat) the mode sharedmodefor(name)
+// where it is this user's own regular file with one name: one made narrow
+// by an older program is widened, one left more open than its folder is
+// narrowed. Another user's file is never changed, nor one reached by a
+// second name, which may be any file.
+void fitownmode(int fd, const struct stat& st, const QByteArray& name);

@@ -225,13 +225,35 @@ void Ctrl_8620_glimmerix::build(QWidget* form)
 
 void Ctrl_8620_glimmerix::onLoad()
 {
+    // A per-user folder counts for its user alone: every other user of the
+    // installation would hand out the same numbers from a count of his own.
+    // Nothing is made there.
+    if (apppathperuser())
+        throw VError(verr::PathFileAccess,
+                     QStringLiteral("The Glimmerix window stays closed: this program's folder, ") + apppath()
+                         + QStringLiteral(", is this user's own, seeded from the installation's folder ")
+                         + installedpath()
+                         + QStringLiteral(". Serial numbers counted there would be counted apart from every other "
+                                          "user of the installation, and handed out twice.\r\n\r\nTo keep one "
+                                          "count for every user, set VOLTARIS_APPDIR, for every user of the bench, "
+                                          "to a folder every one of them may write in, holding a copy of the data "
+                                          "files of ")
+                         + installedpath() + u'.');
     // Another program's window on this folder reads and writes the same
     // number: the two would hand it to two boards. Nothing is read here
-    // until the number is ours.
-    if (!m_counter.acquire(settingsPath()))
-        throw VError(verr::FileAlreadyOpen,
-                     QStringLiteral("The Glimmerix window is open in another program on the program folder ")
-                         + apppath() + QStringLiteral(". Close it there first."));
+    // until the number is ours, and the window opens only while it is.
+    if (!m_counter.acquire(settingsPath())) {
+        if (m_counter.heldElsewhere())
+            throw VError(verr::FileAlreadyOpen,
+                         QStringLiteral("The Glimmerix window is open in another program on the program folder ")
+                             + apppath() + QStringLiteral(". Close it there first."));
+        throw VError(verr::PathFileAccess,
+                     QStringLiteral("Cannot use the lock file ") + OwnerLock::lockPath(settingsPath())
+                         + QStringLiteral(": ") + m_counter.why()
+                         + QStringLiteral(".\r\n\r\nThe Glimmerix window stays closed: it opens only while it "
+                                          "holds this lock, which keeps the window shut in every other program on "
+                                          "the folder, so that no two count serial numbers at once."));
+    }
     // Read before the port is set up, so that a refusal leaves nothing
     // to undo.
     const QString number = savedSerial();
@@ -264,9 +286,20 @@ QString Ctrl_8620_glimmerix::savedSerial()
                                      + QStringLiteral("\r\n\r\nThe Glimmerix window stays closed: it counts serial "
                                                       "numbers in this file, and must be able to read and save it."));
     }
-    // An empty, garbled or binary file gives what digits its first line
-    // holds; a missing one the design's 00000000.
-    return settingsSerial(bytes ? splitTextLines(*bytes) : QStringList());
+    // Only a missing file starts the count, at the design's 00000000. One
+    // whose first line holds no digit (empty, blank, garbled) lost its
+    // count: starting again would hand out every number again. Left as it
+    // is, for the operator to mend.
+    if (!bytes)
+        return QStringLiteral("00000000");
+    if (const auto serial = settingsSerial(splitTextLines(*bytes)))
+        return *serial;
+    throw VError(verr::PathFileAccess,
+                 QStringLiteral("Cannot use ") + settingsPath()
+                     + QStringLiteral(": it holds no serial number (its first line has no digits).\r\n\r\n"
+                                      "The Glimmerix window stays closed: it counts serial numbers in this file, "
+                                      "and would hand out every number again. Put the next serial number in its "
+                                      "first line, or remove the file to start at 00000000."));
 }
 
 void Ctrl_8620_glimmerix::saveSettings()

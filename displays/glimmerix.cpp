@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace glimmerix {
 
 QString chars(const QString& frame, int from, int to)
@@ -219,9 +221,12 @@ QString recordLine(const QString& customer, const QString& version, const QStrin
         .join(u',');
 }
 
-QString settingsSerial(const QStringList& lines)
+std::optional<QString> settingsSerial(const QStringList& lines)
 {
-    return eightDigits(lines.isEmpty() ? QString() : lines.first());
+    const auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    if (lines.isEmpty() || std::none_of(lines.first().begin(), lines.first().end(), digit))
+        return std::nullopt;
+    return eightDigits(lines.first());
 }
 
 } // namespace glimmerix

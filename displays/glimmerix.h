@@ -91,7 +91,8 @@ QString recordLine(const QString& customer, const QString& version, const QStrin
 QString csvField(const QString& text);
 
 // The serial number a settings file holds: its first line brought to eight
-// digits; "00000000" for a file with no line.
-QString settingsSerial(const QStringList& lines);
+// digits. None when that line holds no digit (an empty file, a blank first
+// line, text or bytes with no number): such a file holds no count.
+std::optional<QString> settingsSerial(const QStringList& lines);
 
 } // namespace glimmerix

@@ -4,9 +4,11 @@
 #include "support/otherprogram.h"
 #include "support/tempfolders.h"
 #include "support/testmain.h"
+#include "support/umask.h"
 
 #include "common/files.h"
 #include "common/logfile.h"
+#include "common/ownerlock.h"
 #include "common/pacing.h"
 #include "common/regularfile.h"
 #include "common/timeslice.h"
@@ -36,6 +38,60 @@ QStringList hundredLines(const QString& prefix)
     return lines;
 }
 } // namespace
+
+// The files that the users of a folder use in turn, a count and its lock
+// file: each as open as the folder is, whatever the umask, on every route
+// that makes or meets one (a save, a read, a lock taken).
+class SharedFileModes : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void asOpenAsTheFolder_data()
+    {
+        QTest::addColumn<int>("folderMode");
+        QTest::addColumn<int>("fileMode");
+        QTest::newRow("open to every user") << 0777 << 0666;
+        QTest::newRow("open to every user, sticky") << 01777 << 0666;
+        QTest::newRow("open to its group") << 0775 << 0664;
+        QTest::newRow("its group may write, not list") << 0730 << 0664;
+        QTest::newRow("its owner's alone") << 0755 << 0644;
+        QTest::newRow("closed to others") << 0700 << 0644;
+    }
+    void asOpenAsTheFolder()
+    {
+        QFETCH(int, folderMode);
+        QFETCH(int, fileMode);
+        QCOMPARE(int(sharedmodein(mode_t(folderMode) | S_IFDIR)), fileMode);
+        TempFolders t;
+        const QString folder = t.workFile("shared");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), mode_t(folderMode)) == 0);
+        const QString count = QDir(folder).filePath("count.cfg");
+        const QByteArray countName = QFile::encodeName(count), lockName = QFile::encodeName(OwnerLock::lockPath(count));
+        const auto modeOf = [](const QByteArray& name) {
+            struct stat st {};
+            return ::lstat(name.constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+        };
+        const Umask narrowest{077};
+        writesharedfile(count, "00000001\r\n");
+        {
+            OwnerLock lock;
+            QVERIFY2(lock.acquire(count), qPrintable(lock.why()));
+        }
+        QCOMPARE(modeOf(countName), fileMode);
+        QCOMPARE(modeOf(lockName), fileMode);
+        // As an older program left them: narrower than the folder, or open
+        // to every user in a folder that is not.
+        for (const mode_t left : {mode_t(0600), mode_t(0666)}) {
+            QVERIFY(::chmod(countName.constData(), left) == 0 && ::chmod(lockName.constData(), left) == 0);
+            QCOMPARE(readsharedfile(count, 64).value_or(QByteArray()), QByteArray("00000001\r\n"));
+            OwnerLock lock;
+            QVERIFY2(lock.acquire(count), qPrintable(lock.why()));
+            QCOMPARE(modeOf(countName), fileMode);
+            QCOMPARE(modeOf(lockName), fileMode);
+        }
+    }
+};
+VOLTARIS_TEST(SharedFileModes);
 
 class TestFiles : public QObject {
     Q_OBJECT

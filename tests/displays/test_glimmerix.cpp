@@ -35,6 +35,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -283,7 +284,9 @@ private Q_SLOTS:
         QCOMPARE(eightDigits(text), eight);
         QCOMPARE(nextSerial(text).value_or(QString()), next);
         QCOMPARE(previousSerial(text).value_or(QString()), previous);
-        QCOMPARE(settingsSerial({text, "55"}), eight);
+        // A first line with no digit holds no number, whatever follows it.
+        const bool digits = std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+        QCOMPARE(settingsSerial({text, "55"}), digits ? std::optional(eight) : std::nullopt);
     }
 
     void blockRecordAndSettings()
@@ -310,8 +313,8 @@ private Q_SLOTS:
                  QStringLiteral("\"Bob \"\"B\"\" Ltd\",\"V1\n2\",GX,d,s"));
         QCOMPARE(recordLine("", "", "", "", ""), QStringLiteral(",,,,"));
 
-        QCOMPARE(settingsSerial({}), QStringLiteral("00000000"));
-        QCOMPARE(settingsSerial({QString::fromLatin1("\x01\xff\x80")}), QStringLiteral("00000000"));
+        QCOMPARE(settingsSerial({}), std::nullopt);
+        QCOMPARE(settingsSerial({QString::fromLatin1("\x01\xff\x80")}), std::nullopt);
     }
 
     // A passing board, with the test arriving line by line, in one read,
@@ -1056,28 +1059,59 @@ private Q_SLOTS:
         QCOMPARE(b.text("serialnumber"), QStringLiteral("87654321"));
     }
 
+    // The number a settings file holds, which the window opens on and saves
+    // back. A file whose first line holds no number has lost its count: the
+    // window stays closed, naming the file, and leaves it as it is, since
+    // starting again at 00000000 would hand every number out again.
     void settingsFile_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<QString>("serial");
+        QTest::addColumn<QString>("serial"); // "" where the window stays closed
         QTest::newRow("plain") << QByteArray("00001234\r\n") << "00001234";
         QTest::newRow("LF, no zeros") << QByteArray("42\n7\n") << "00000042";
-        QTest::newRow("empty") << QByteArray() << "00000000";
         QTest::newRow("garbled") << QByteArray("ab1c2\x01\xff\r\n99") << "00000012";
-        QTest::newRow("binary") << QByteArray("\x00\xfe\x80\x01", 4) << "00000000";
         QTest::newRow("too many digits") << QByteArray("1234567890") << "34567890";
+        QTest::newRow("zero") << QByteArray("0\r\n") << "00000000";
+        QTest::newRow("empty") << QByteArray() << "";
+        QTest::newRow("blank first line") << QByteArray("\r\n00001234\r\n") << "";
+        QTest::newRow("blanks only") << QByteArray("   \r\n") << "";
+        QTest::newRow("no digits") << QByteArray("serial number\r\n") << "";
+        QTest::newRow("binary") << QByteArray("\x00\xfe\x80\x01", 4) << "";
     }
     void settingsFile()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, serial);
         TempFolders folders(false);
-        writeFile(Ctrl_8620_glimmerix::settingsPath(), bytes);
+        const QString cfg = writeFile(Ctrl_8620_glimmerix::settingsPath(), bytes);
+        const auto fileOf = [&cfg] {
+            struct stat st {};
+            return ::stat(QFile::encodeName(cfg).constData(), &st) == 0 ? qulonglong(st.st_ino) : 0;
+        };
+        const qulonglong before = fileOf();
         auto& w = FormSlots::get<Ctrl_8620_glimmerix>();
-        w.load();
-        QCOMPARE(w.form()->findChild<QLineEdit*>("serialnumber")->text(), serial);
+        AlertSink sink;
+        mainWindow().popup(QStringLiteral("ctrl_8620_glimmerix"));
+        if (!serial.isEmpty()) {
+            QVERIFY(w.isLoaded());
+            QVERIFY2(sink.titles.isEmpty(), qPrintable(sink.texts.join(u' ')));
+            QCOMPARE(w.form()->findChild<QLineEdit*>("serialnumber")->text(), serial);
+            w.unload();
+            QCOMPARE(readFile(cfg), serial.toLatin1() + "\r\n");
+            return;
+        }
+        QVERIFY(!w.isLoaded());
+        QCOMPARE(sink.titles.size(), 1);
+        QVERIFY2(sink.texts.first().contains(cfg + QStringLiteral(": it holds no serial number")),
+                 qPrintable(sink.texts.first()));
+        QCOMPARE(readFile(cfg), bytes);
+        QCOMPARE(fileOf(), before);
+        // Once the operator has put the number back, it opens on it.
+        writeFile(cfg, "00000042\r\n");
+        mainWindow().popup(QStringLiteral("ctrl_8620_glimmerix"));
+        QVERIFY(w.isLoaded());
+        QCOMPARE(w.form()->findChild<QLineEdit*>("serialnumber")->text(), QStringLiteral("00000042"));
         w.unload();
-        QCOMPARE(readFile(Ctrl_8620_glimmerix::settingsPath()), serial.toLatin1() + "\r\n");
     }
 
     // A settings file that cannot be written at close (a folder was put in

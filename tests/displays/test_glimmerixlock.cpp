@@ -12,10 +12,12 @@
 #include "support/quitting.h"
 #include "support/tempfolders.h"
 #include "support/testmain.h"
+#include "support/umask.h"
 
 #include "app/a_main.h"
 #include "common/ownerlock.h"
 #include "common/pacing.h"
+#include "common/paths.h"
 #include "common/rs232_comportscanner.h"
 #include "displays/ctrl_8620_glimmerix.h"
 #include "displays/glimmerix.h"
@@ -31,8 +33,16 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <cerrno>
 #include <csignal>
+#include <optional>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/inotify.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -52,6 +62,21 @@ struct HeldElsewhere {
     TempFolders folders;
     QString cfg = savedNumber("00000007"); // before the other program reads it
     OtherProgram other{"GlimmerixSecondProgram", "holdsTheWindow"};
+};
+
+// The number 00000003 saved, and a lock file that its owner left readable
+// only, in folders opened to another user (ready, unless they could not be).
+struct LockLeftReadOnly {
+    TempFolders folders;
+    QString cfg = savedNumber("00000003");
+    QString lock = writeFile(OwnerLock::lockPath(cfg), QByteArray());
+    bool ready = false;
+    explicit LockLeftReadOnly(uid_t owner)
+    {
+        const QByteArray name = QFile::encodeName(lock);
+        ready = letAnotherUserIn(folders) && ::chown(name.constData(), owner, owner) == 0
+            && ::chmod(name.constData(), 0644) == 0;
+    }
 };
 
 // The window opened from the menu, as the user opens it, and how that went:
@@ -84,11 +109,14 @@ QByteArray triedAsAnotherUser()
     return told.size() == 1 ? told.first() : "did not tell: " + program.log();
 }
 
-// A refusal that names the number's file and says why.
-bool refusedNaming(const QByteArray& tried, const char* why)
+// A refusal that names the file (the number's, when none is given) and
+// says why. A lock held elsewhere is the one refusal that speaks of another
+// program.
+bool refusedNaming(const QByteArray& tried, const char* why, const QString& file = QString())
 {
-    return tried.startsWith("refused ") && tried.contains(Ctrl_8620_glimmerix::settingsPath().toUtf8())
-        && tried.contains(why);
+    const QString named = file.isEmpty() ? Ctrl_8620_glimmerix::settingsPath() : file;
+    return tried.startsWith("refused ") && tried.contains(named.toUtf8()) && tried.contains(why)
+        && !tried.contains("another program");
 }
 
 // The window opened from the menu with a board on its port, the number
@@ -124,18 +152,6 @@ QStringList writeBoards(int boards, const QString& first = QString())
     FormSlots::get<RS232_comportscanner>().unload();
     return serials;
 }
-
-// The umask in force while it lives.
-class Umask {
-public:
-    explicit Umask(mode_t mask) : m_old(::umask(mask)) {}
-    ~Umask() { ::umask(m_old); }
-    Umask(const Umask&) = delete;
-    Umask& operator=(const Umask&) = delete;
-
-private:
-    mode_t m_old;
-};
 
 // A folder and a file in it made read-only for as long as it lives.
 class ReadOnly {
@@ -226,6 +242,99 @@ private:
     int m_fd;
     int m_opens = 0;
 };
+
+// A file system of its own, mounted on a folder while it lives, with room
+// for `inodes` files and folders (its own top folder among them): a disk
+// that is full, as far as new files go. Only root may mount one.
+class SmallDisk {
+public:
+    SmallDisk(const QString& at, int inodes) : m_at(QFile::encodeName(at))
+    {
+        const QByteArray options = "size=1m,mode=0755,nr_inodes=" + QByteArray::number(inodes);
+        m_mounted = ::mount("voltaris-test", m_at.constData(), "tmpfs", MS_NOSUID | MS_NODEV, options.constData()) == 0;
+    }
+    ~SmallDisk()
+    {
+        if (m_mounted)
+            ::umount2(m_at.constData(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    bool mounted() const { return m_mounted; }
+    // Files made in it until it takes no more; false when it took more
+    // than a few.
+    bool fill() const
+    {
+        for (int i = 0; i < 64; ++i) {
+            const QByteArray name = m_at + "/filler" + QByteArray::number(i);
+            const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            if (fd < 0)
+                return errno == ENOSPC;
+            ::close(fd);
+        }
+        return false;
+    }
+
+private:
+    QByteArray m_at;
+    bool m_mounted = false;
+};
+
+// An environment variable set, or unset, while it lives; its value before
+// comes back when it goes.
+class EnvSetting {
+public:
+    EnvSetting(const char* name, const QString& value) : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
+    {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, QFile::encodeName(value));
+    }
+    ~EnvSetting()
+    {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+    EnvSetting(const EnvSetting&) = delete;
+    EnvSetting& operator=(const EnvSetting&) = delete;
+
+private:
+    const char* m_name;
+    bool m_had;
+    QByteArray m_old;
+};
+
+// Whether a program waits for the lock (flock) of the file at path: the
+// system lists each waiter in /proc/locks as "-> FLOCK", with the file's
+// device and inode.
+bool someoneWaitsToLock(const QString& path)
+{
+    struct stat st {};
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !locks.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray file = ':' + QByteArray::number(qulonglong(st.st_ino)) + ' ';
+    for (const QByteArray& line : locks.readAll().split('\n'))
+        if (line.contains("-> FLOCK") && line.contains(file))
+            return true;
+    return false;
+}
+
+// Whether the system lets a user give a second name only to a file he may
+// read and write (or owns).
+bool hardLinksProtected()
+{
+    QFile setting(QStringLiteral("/proc/sys/fs/protected_hardlinks"));
+    return setting.open(QIODevice::ReadOnly) && setting.readAll().trimmed() == "1";
+}
+
+// The files that one count for every user lives in, as an older program or
+// an interrupted save left them beside the data files: the count, its lock
+// file and a save's temporary file.
+const char* const countFiles[] = {"Glimmerix.cfg", "Glimmerix.cfg.lock", "Glimmerix.cfg.a1B2c3"};
 
 // What another user may put where the number's file or its lock file
 // belongs, in a folder it may write in. The target of a link or a hard
@@ -358,22 +467,27 @@ private Q_SLOTS:
     // A program folder shared by users: another user's program and this
     // one (root's) contend for the one lock, whatever the umask of the
     // program that made the files, and the second is refused and hands out
-    // no number. The number's file, which root keeps open to every user,
-    // serves the other user once root's window has closed, unless the
-    // folder keeps that user from replacing it.
+    // no number. The number's file, which root keeps as open as the folder
+    // (to every user where every user may write in it), serves the other
+    // user once root's window has closed, unless the folder keeps that user
+    // from replacing it.
     void anotherUsersWindow_data()
     {
         QTest::addColumn<int>("firstUmask");
         QTest::addColumn<int>("folderMode");
         QTest::addColumn<bool>("numberNarrow"); // root's alone, as an older program left it
         QTest::addColumn<bool>("lockNarrow");   // the same for the lock file
+        QTest::addColumn<int>("fileMode");      // of both, as root's window leaves them
         QTest::addColumn<QByteArray>("afterwards"); // the other user's window then
-        QTest::newRow("owner's umask 077") << 077 << 0777 << false << false << QByteArray("opened on 00000003");
-        QTest::newRow("number left narrow") << 077 << 0777 << true << false << QByteArray("opened on 00000003");
-        QTest::newRow("lock file left narrow") << 022 << 0777 << false << true << QByteArray("opened on 00000003");
-        QTest::newRow("read-only folder") << 077 << 0555 << false << false
+        QTest::newRow("owner's umask 077") << 077 << 0777 << false << false << 0666
+                                           << QByteArray("opened on 00000003");
+        QTest::newRow("number left narrow") << 077 << 0777 << true << false << 0666
+                                            << QByteArray("opened on 00000003");
+        QTest::newRow("lock file left narrow") << 022 << 0777 << false << true << 0666
+                                               << QByteArray("opened on 00000003");
+        QTest::newRow("read-only folder") << 077 << 0555 << false << false << 0644
                                           << QByteArray("this user may not write in its folder");
-        QTest::newRow("folder with the sticky bit") << 022 << 01777 << false << false
+        QTest::newRow("folder with the sticky bit") << 022 << 01777 << false << false << 0666
                                                     << QByteArray("only its owner may replace it");
     }
     void anotherUsersWindow()
@@ -382,6 +496,7 @@ private Q_SLOTS:
         QFETCH(int, folderMode);
         QFETCH(bool, numberNarrow);
         QFETCH(bool, lockNarrow);
+        QFETCH(int, fileMode);
         QFETCH(QByteArray, afterwards);
         if (!OtherProgram::canStartAnotherUser())
             QSKIP("only a test run as root can start another user's program");
@@ -396,9 +511,11 @@ private Q_SLOTS:
             QVERIFY(::chmod(QFile::encodeName(cfg).constData(), 0600) == 0);
         if (lockNarrow) {
             QVERIFY(::chmod(QFile::encodeName(lock).constData(), 0600) == 0);
-            // One the other user cannot open counts as held, though no one
-            // holds it: no other lock may stand in for it.
-            QCOMPARE(triedAsAnotherUser(), QByteArray("held"));
+            // One the other user cannot open keeps its window shut, though
+            // no one holds it: no other lock may stand in for it. It says
+            // so, and speaks of no other program.
+            const QByteArray tried = triedAsAnotherUser();
+            QVERIFY2(refusedNaming(tried, "this user may not open it", lock), tried.constData());
         }
         QVERIFY(::chmod(QFile::encodeName(folders.app()).constData(), mode_t(folderMode)) == 0);
         auto& w = FormSlots::get<Ctrl_8620_glimmerix>();
@@ -416,8 +533,8 @@ private Q_SLOTS:
         QVERIFY2(none.titles.isEmpty(), qPrintable(none.texts.join(' ')));
         QCOMPARE(whileOpen, QByteArray("held"));
         QCOMPARE(readFile(cfg), QByteArray("00000003\r\n"));
-        QCOMPARE(modeOf(cfg), mode_t(0666));
-        QCOMPARE(modeOf(lock), mode_t(0666));
+        QCOMPARE(modeOf(cfg), mode_t(fileMode));
+        QCOMPARE(modeOf(lock), mode_t(fileMode));
         const QByteArray then = triedAsAnotherUser();
         if (afterwards.startsWith("opened"))
             QCOMPARE(then, afterwards);
@@ -428,18 +545,15 @@ private Q_SLOTS:
 
     // Another user's lock file, which root may open: root's window takes
     // the lock in it and leaves its mode as it is; its owner's program,
-    // refused or not, opens it to all.
+    // refused or not, opens it as far as the folder is (to all, here).
     void anotherUsersLockFile()
     {
         if (!OtherProgram::canStartAnotherUser())
             QSKIP("only a test run as root can start another user's program");
-        TempFolders folders;
-        const QString cfg = savedNumber("00000003");
-        const QString lock = writeFile(OwnerLock::lockPath(cfg), QByteArray());
-        if (!letAnotherUserIn(folders))
+        const LockLeftReadOnly left(other);
+        if (!left.ready)
             QSKIP("the temporary folders cannot be opened to another user");
-        const QByteArray name = QFile::encodeName(lock);
-        QVERIFY(::chown(name.constData(), other, other) == 0 && ::chmod(name.constData(), 0644) == 0);
+        const QString& lock = left.lock;
         auto& w = FormSlots::get<Ctrl_8620_glimmerix>();
         mainWindow().popup(QStringLiteral("ctrl_8620_glimmerix"));
         QVERIFY(w.isLoaded());
@@ -454,24 +568,35 @@ private Q_SLOTS:
     }
 
     // Whatever another user puts at the number's file or at its lock file
-    // in a folder both may write in: the window stays closed (with the
-    // alert of a held lock, or one naming the number's file and why), and
-    // nothing there, nor anything it leads to, is opened or changed.
+    // in a folder both may write in: the window stays closed with an alert
+    // naming the file and what stands there (no program holds the lock, and
+    // the alert says none does), and nothing there, nor anything it leads
+    // to, is opened or changed.
     void plantedAtEitherPath_data()
     {
         QTest::addColumn<bool>("atLock");
         QTest::addColumn<int>("plant");
-        QTest::addColumn<QByteArray>("why"); // at the number's file
-        const std::pair<const char*, QByteArray> plants[] = {
-            {"link to root's file", "it is a link"},     {"link to root's folder", "it is a link"},
-            {"dangling link", "it is a link"},           {"FIFO", "it is a named pipe"},
-            {"device", "it is a device"},                {"hard link to root's file", "hard link"},
-            {"folder", "it is a folder"},                {"root's file, for root alone", "may not read it"},
+        QTest::addColumn<QByteArray>("why");
+        struct Row {
+            const char* name;
+            const char* why;
+            const char* whyAtLock; // where it differs
+        };
+        const Row plants[] = {
+            {"link to root's file", "it is a link", nullptr},
+            {"link to root's folder", "it is a link", nullptr},
+            {"dangling link", "it is a link", nullptr},
+            {"FIFO", "it is a named pipe", nullptr},
+            {"device", "it is a device", nullptr},
+            {"hard link to root's file", "hard link", nullptr},
+            {"folder", "it is a folder", nullptr},
+            {"root's file, for root alone", "may not read it", "may not open it"},
         };
         for (const bool atLock : {true, false})
             for (int p = LinkToOwnFile; p <= OtherUsersFile; ++p)
-                QTest::addRow("%s at the %s", plants[p].first, atLock ? "lock file" : "number's file")
-                    << atLock << p << plants[p].second;
+                QTest::addRow("%s at the %s", plants[p].name, atLock ? "lock file" : "number's file")
+                    << atLock << p
+                    << QByteArray(atLock && plants[p].whyAtLock ? plants[p].whyAtLock : plants[p].why);
     }
     void plantedAtEitherPath()
     {
@@ -535,10 +660,7 @@ private Q_SLOTS:
             QVERIFY(opens.watch(path));
 
         const QByteArray tried = plant == OtherUsersFile ? triedAsAnotherUser() : triedHere();
-        if (atLock)
-            QCOMPARE(tried, QByteArray("held"));
-        else
-            QVERIFY2(refusedNaming(tried, why.constData()), tried.constData());
+        QVERIFY2(refusedNaming(tried, why.constData(), at), tried.constData());
         QCOMPARE(opens.opens(), 0);
         QCOMPARE(stateOf(at), planted);
         QCOMPARE(stateOf(rootsFile), target);
@@ -586,6 +708,181 @@ private Q_SLOTS:
         QCOMPARE(readFile(cfg), QByteArray("00000105\r\n"));
         QVERIFY2(alerts.titles.isEmpty(), qPrintable(alerts.texts.join(' ')));
     }
+
+    // A lock file that cannot be made (no inode left on the disk): the
+    // window does not open without the lock, says why, and leaves the
+    // number as it is. Without the lock every program on the folder would
+    // open on the same number.
+    void lockFileCannotBeMade()
+    {
+        TempFolders folders;
+        SmallDisk disk(folders.app(), 8);
+        if (!disk.mounted())
+            QSKIP("this test cannot mount a file system of its own here");
+        const QString cfg = savedNumber("00000700");
+        QVERIFY(disk.fill());
+        const QByteArray tried = triedHere();
+        QVERIFY2(refusedNaming(tried, "No space left on device", OwnerLock::lockPath(cfg)), tried.constData());
+        QCOMPARE(readFile(cfg), QByteArray("00000700\r\n"));
+        QVERIFY(!QFileInfo::exists(OwnerLock::lockPath(cfg)));
+    }
+
+    // A second program that waits to open the window while this one closes
+    // it takes the lock the moment this one lets it go: the number it reads
+    // then, and the window it opens, are the next one, saved before.
+    void lockLetGoOnlyOnceTheNumberIsSaved()
+    {
+        TempFolders folders;
+        const QString cfg = savedNumber("00000007");
+        auto& w = FormSlots::get<Ctrl_8620_glimmerix>();
+        mainWindow().popup(QStringLiteral("ctrl_8620_glimmerix"));
+        QVERIFY(w.isLoaded());
+        QTest::mouseClick(w.form()->findChild<QPushButton*>("Command1_3"), Qt::LeftButton);
+        QCOMPARE(w.form()->findChild<QLineEdit*>("serialnumber")->text(), QStringLiteral("00000008"));
+        OtherProgram waiting("GlimmerixSecondProgram", "waitsForTheLock");
+        QVERIFY2(waiting.waitForLine("waiting"), waiting.log().constData());
+        QTRY_VERIFY2_WITH_TIMEOUT(someoneWaitsToLock(OwnerLock::lockPath(cfg)), waiting.log().constData(), 60000);
+        w.unload();
+        QVERIFY2(waiting.waitForEnd(), waiting.log().constData());
+        QCOMPARE(waiting.toldLines("read "), QList<QByteArray>{"00000008"});
+        QCOMPARE(waiting.toldLines("tried "), QList<QByteArray>{"opened on 00000008"});
+    }
+
+    // A lock file another user (root) left readable only: this user's
+    // program opens it read-only and locks it all the same; its window
+    // opens, and root's is then held.
+    void lockFileLeftReadOnly()
+    {
+        if (!OtherProgram::canStartAnotherUser())
+            QSKIP("only a test run as root can start another user's program");
+        const LockLeftReadOnly left(::geteuid());
+        if (!left.ready)
+            QSKIP("the temporary folders cannot be opened to another user");
+        const auto& [folders, cfg, lock, ready] = left;
+        const QByteArray before = stateOf(lock);
+        OtherProgram holder("GlimmerixSecondProgram", "holdsTheWindow", 0, OtherProgram::Start::AsAnotherUser);
+        QVERIFY2(holder.waitForLine("open"), holder.log().constData());
+        QCOMPARE(stateOf(lock), before);
+        QCOMPARE(triedHere(), QByteArray("held"));
+        holder.closeInput();
+        QVERIFY2(holder.waitForEnd(), holder.log().constData());
+        QCOMPARE(readFile(cfg), QByteArray("00000004\r\n"));
+    }
+
+    // The number's file and its lock file, left open to every user by an
+    // older program in a folder only root may write in: root's window
+    // leaves them no more open than the folder. Another user, whose window
+    // that folder keeps shut, can then neither change the number in place
+    // nor give the lock file a second name that would shut root out.
+    void noMoreOpenThanTheirFolder()
+    {
+        if (!OtherProgram::canStartAnotherUser())
+            QSKIP("only a test run as root can start another user's program");
+        TempFolders folders;
+        const QString cfg = savedNumber("00000003");
+        const QString lock = writeFile(OwnerLock::lockPath(cfg), QByteArray());
+        if (!letAnotherUserIn(folders))
+            QSKIP("the temporary folders cannot be opened to another user");
+        QCOMPARE(modeOf(cfg), mode_t(0666));
+        QCOMPARE(modeOf(lock), mode_t(0666));
+        QVERIFY(::chmod(QFile::encodeName(folders.app()).constData(), 0755) == 0);
+        QCOMPARE(triedHere(), QByteArray("opened on 00000003"));
+
+        OtherProgram user("GlimmerixSecondProgram", "meddles", 0, OtherProgram::Start::AsAnotherUser);
+        QVERIFY2(user.waitForEnd() && user.hasTold("done"), user.log().constData());
+        QCOMPARE(user.toldLines("number written in place: "), QList<QByteArray>{"no"});
+        if (hardLinksProtected())
+            QCOMPARE(user.toldLines("second name of the lock: "), QList<QByteArray>{"no"});
+        const QList<QByteArray> tried = user.toldLines("tried ");
+        QVERIFY2(tried.size() == 1 && refusedNaming(tried.first(), "this user may not write in its folder"),
+                 user.log().constData());
+        QCOMPARE(triedHere(), QByteArray("opened on 00000003"));
+        QCOMPARE(modeOf(cfg), mode_t(0644));
+        QCOMPARE(modeOf(lock), mode_t(0644));
+    }
+
+    // The program started from an installation's folder, as an installed
+    // program is, with no VOLTARIS_APPDIR. Where its folder is a per-user
+    // one (the installation's folder is not this user's to write in, or
+    // holds no data beside an installed program), the window stays closed
+    // and says how to share one count; the count, its lock and a save's
+    // temporary file are never copied into the per-user folder, and what
+    // the user's folder already holds stays. Root, who may write in the
+    // folder of a shop's installation, counts there.
+    void startedFromAnInstallation_data()
+    {
+        QTest::addColumn<bool>("dataBesideProgram"); // else bin/ and share/voltaris/
+        QTest::addColumn<bool>("asAnotherUser");
+        QTest::addColumn<bool>("olderCopy"); // of the count, in the user's folder
+        QTest::addColumn<bool>("perUser");
+        QTest::newRow("the shop's folder, another user") << true << true << false << true;
+        QTest::newRow("the shop's folder, root") << true << false << false << false;
+        QTest::newRow("an installed copy, its one user") << false << false << false << true;
+        QTest::newRow("an installed copy, a count copied before") << false << false << true << true;
+    }
+    void startedFromAnInstallation()
+    {
+        QFETCH(bool, dataBesideProgram);
+        QFETCH(bool, asAnotherUser);
+        QFETCH(bool, olderCopy);
+        QFETCH(bool, perUser);
+        if (asAnotherUser && !OtherProgram::canStartAnotherUser())
+            QSKIP("only a test run as root can start another user's program");
+        TempFolders folders;
+        QTemporaryDir top, home;
+        const QString bin = top.filePath(dataBesideProgram ? "voltaris" : "bin");
+        const QString data = dataBesideProgram ? bin : top.filePath("share/voltaris");
+        QVERIFY(QDir().mkpath(bin) && QDir().mkpath(data));
+        for (const QFileInfo& fi : QDir(sourceDataDir()).entryInfoList(QDir::Files))
+            QVERIFY(QFile::copy(fi.absoluteFilePath(), QDir(data).filePath(fi.fileName())));
+        writeFile(QDir(data).filePath(countFiles[0]), "00000101\r\n");
+        writeFile(QDir(data).filePath(countFiles[1]), QByteArray());
+        writeFile(QDir(data).filePath(countFiles[2]), "00000102\r\n");
+        const QString program = linkThisProgram(bin);
+        QVERIFY(!program.isEmpty());
+        // Root's, open to every user for reading, as an installation is.
+        for (const QString& folder : {top.path(), data, bin, QFileInfo(data).path()})
+            QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
+        for (const QFileInfo& fi : QDir(data).entryInfoList(QDir::Files))
+            if (fi.absoluteFilePath() != program)
+                QVERIFY(::chmod(QFile::encodeName(fi.absoluteFilePath()).constData(), 0644) == 0);
+        QList<QByteArray> installed;
+        for (const char* name : countFiles)
+            installed << stateOf(QDir(data).filePath(name));
+
+        // Root's own program takes a home of the test's own.
+        const EnvSetting ownHome("HOME", home.path());
+        const QString userFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        if (olderCopy)
+            writeFile(QDir(userFolder).filePath(countFiles[0]), "00000055\r\n");
+        std::optional<OtherProgram> started;
+        {
+            const EnvSetting noFolderSet("VOLTARIS_APPDIR", QString());
+            started.emplace("GlimmerixSecondProgram", "opensFromItsFolder", 0,
+                            asAnotherUser ? OtherProgram::Start::AsAnotherUser : OtherProgram::Start::Direct,
+                            program);
+        }
+        OtherProgram& other = *started;
+        QVERIFY2(other.waitForEnd() && other.hasTold("done"), other.log().constData());
+        QCOMPARE(other.toldLines("per-user "), QList<QByteArray>{perUser ? "yes" : "no"});
+        const QList<QByteArray> tried = other.toldLines("tried ");
+        QCOMPARE(tried.size(), 1);
+        if (perUser) {
+            const QString installation = QDir::toNativeSeparators(QDir(data).canonicalPath());
+            QVERIFY2(refusedNaming(tried.first(), "VOLTARIS_APPDIR", installation), tried.first().constData());
+            QVERIFY2(tried.first().contains("to a folder every one of them may write in"), tried.first().constData());
+            QList<QByteArray> holds{"voltaris.cdt"};
+            if (olderCopy)
+                holds << countFiles[0];
+            QCOMPARE(other.toldLines("holds "), holds);
+            for (int i = 0; i < 3; ++i)
+                QCOMPARE(stateOf(QDir(data).filePath(countFiles[i])), installed[i]);
+        } else {
+            QCOMPARE(tried.first(), QByteArray("opened on 00000101"));
+        }
+        if (olderCopy)
+            QCOMPARE(readFile(QDir(userFolder).filePath(countFiles[0])), QByteArray("00000055\r\n"));
+    }
 };
 
 // The other program of the tests above.
@@ -613,6 +910,60 @@ private Q_SLOTS:
         if (!OtherProgram::startedAsOne())
             QSKIP("the second program of the Glimmerix tests");
         OtherProgram::tell(QByteArray("tried " + triedHere()).constData());
+    }
+
+    // Waits for the window's lock as a program that opens the window the
+    // moment it is free would, and tells the number the file holds the
+    // moment it has the lock; then lets it go and opens the window.
+    void waitsForTheLock()
+    {
+        if (!OtherProgram::startedAsOne())
+            QSKIP("the second program of the Glimmerix tests");
+        const QByteArray lock = QFile::encodeName(OwnerLock::lockPath(Ctrl_8620_glimmerix::settingsPath()));
+        const int fd = ::open(lock.constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(fd >= 0);
+        OtherProgram::tell("waiting");
+        QVERIFY(::flock(fd, LOCK_EX) == 0);
+        OtherProgram::tell(QByteArray("read " + readFile(Ctrl_8620_glimmerix::settingsPath()).trimmed()).constData());
+        ::close(fd);
+        OtherProgram::tell(QByteArray("tried " + triedHere()).constData());
+    }
+
+    // Tries what a user whose window is kept shut might do to the number's
+    // file and the lock file in place, tells what came of it, and then
+    // opens the window.
+    void meddles()
+    {
+        if (!OtherProgram::startedAsOne())
+            QSKIP("the second program of the Glimmerix tests");
+        const QByteArray cfg = QFile::encodeName(Ctrl_8620_glimmerix::settingsPath());
+        const int fd = ::open(cfg.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        const bool written = fd >= 0 && ::write(fd, "00000001\r\n", 10) == 10;
+        if (fd >= 0)
+            ::close(fd);
+        OtherProgram::tell(written ? "number written in place: yes" : "number written in place: no");
+        const QByteArray lock = QFile::encodeName(OwnerLock::lockPath(Ctrl_8620_glimmerix::settingsPath()));
+        const QByteArray second = QFile::encodeName(QDir(worktemp()).filePath("second name of the lock"));
+        OtherProgram::tell(::link(lock.constData(), second.constData()) == 0 ? "second name of the lock: yes"
+                                                                             : "second name of the lock: no");
+        OtherProgram::tell(QByteArray("tried " + triedHere()).constData());
+        OtherProgram::tell("done");
+    }
+
+    // Tells whether its program folder is a per-user one, which of the
+    // count's files and the core data file it holds, and how opening the
+    // window went.
+    void opensFromItsFolder()
+    {
+        if (!OtherProgram::startedAsOne())
+            QSKIP("the second program of the Glimmerix tests");
+        OtherProgram::tell(apppathperuser() ? "per-user yes" : "per-user no");
+        const QDir app(apppath());
+        for (const char* name : {"voltaris.cdt", countFiles[0], countFiles[1], countFiles[2]})
+            if (QFileInfo::exists(app.filePath(name)))
+                OtherProgram::tell(QByteArray("holds ") + name);
+        OtherProgram::tell(QByteArray("tried " + triedHere()).constData());
+        OtherProgram::tell("done");
     }
 
     // Writes two boards from the number saved, and tells the numbers they

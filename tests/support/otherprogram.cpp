@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QTest>
 
@@ -34,7 +35,8 @@ QByteArray shellQuoted(const QString& word)
 }
 } // namespace
 
-OtherProgram::OtherProgram(const char* testClass, const char* testFunction, int ignored, Start how)
+OtherProgram::OtherProgram(const char* testClass, const char* testFunction, int ignored, Start how,
+                           const QString& program)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(roleVariable), QStringLiteral("1"));
@@ -98,15 +100,16 @@ OtherProgram::OtherProgram(const char* testClass, const char* testFunction, int 
         // The other user may not pass the folders on the way to this
         // program's file; the running program's own link leads to it all the
         // same.
-        m_process.start(asAnotherUser ? QStringLiteral("/proc/self/exe") : QCoreApplication::applicationFilePath(),
-                        args);
+        const QString self =
+            asAnotherUser ? QStringLiteral("/proc/self/exe") : QCoreApplication::applicationFilePath();
+        m_process.start(program.isEmpty() ? self : program, args);
         return;
     }
     m_process.start(QStringLiteral("/bin/bash"), {QStringLiteral("--norc"), QStringLiteral("--noprofile"),
                                                   QStringLiteral("-i")});
     m_process.waitForStarted();
     ::close(terminal);
-    QByteArray line = shellQuoted(QCoreApplication::applicationFilePath());
+    QByteArray line = shellQuoted(program.isEmpty() ? QCoreApplication::applicationFilePath() : program);
     for (const QString& a : args)
         line += ' ' + shellQuoted(a);
     line += '\n';
@@ -269,6 +272,18 @@ bool letAnotherUserIn(const TempFolders& folders)
         }
     }
     return reached;
+}
+
+QString linkThisProgram(const QString& folder)
+{
+    const QString self = QCoreApplication::applicationFilePath();
+    const QString to = QDir(folder).filePath(QFileInfo(self).fileName());
+    // A symbolic link would not do: the running program knows its file by
+    // the path the link leads to.
+    if (::link(QFile::encodeName(self).constData(), QFile::encodeName(to).constData()) == 0
+        || QFile::copy(self, to))
+        return to;
+    return QString();
 }
 
 bool OtherProgram::startedAsOne()

@@ -37,8 +37,11 @@ public:
     // Starts this test program running one test function of a class, on
     // this program's folders (those set when it starts). It starts with the
     // session's signals at their own action, but for `ignored`, ignored as
-    // under nohup.
-    OtherProgram(const char* testClass, const char* testFunction, int ignored = 0, Start how = Start::Direct);
+    // under nohup. `program`, when given, is the file started in its place:
+    // a link to this test program elsewhere (linkThisProgram), for a run
+    // from another folder; another user must be able to reach it.
+    OtherProgram(const char* testClass, const char* testFunction, int ignored = 0, Start how = Start::Direct,
+                 const QString& program = QString());
     // Ends it (a kill) if it still runs.
     ~OtherProgram();
     OtherProgram(const OtherProgram&) = delete;
@@ -85,6 +88,12 @@ private:
     pid_t m_pid = 0;     // in a terminal: the program's pid, once it has told it
     bool m_inTerminal = false;
 };
+
+// A second name of this test program's file in folder (a copy where no
+// second name can be made there), as a program installed in that folder is
+// started: it takes that folder for its own. The path, "" when neither could
+// be made.
+QString linkThisProgram(const QString& folder);
 
 // Opens the test's program and work folders, and the files in them, to
 // every user, as a program folder shared by several users is: a program
