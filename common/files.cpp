@@ -482,7 +482,8 @@ QString cannotReplace(const QString& path, const struct stat* old)
 }
 } // namespace
 
-std::optional<QByteArray> readsharedfile(const QString& path, qint64 cap)
+std::optional<QByteArray> readsharedfile(const QString& path, qint64 cap,
+                                         const std::function<bool(const QByteArray&)>& usable)
 {
     const auto refuse = [&path](int number, const QString& why) {
         throw VError(number, QStringLiteral("Cannot use ") + path + QStringLiteral(": ") + why + u'.');
@@ -509,10 +510,11 @@ std::optional<QByteArray> readsharedfile(const QString& path, qint64 cap)
     const QString why = cannotReplace(path, &there.st);
     if (!why.isEmpty())
         refuse(verr::PermissionDenied, QStringLiteral("this user could not save it: ") + why);
-    fitownmode(there.fd, there.st, name);
     const QByteArray bytes = f.read(std::max<qint64>(cap, 0));
     if (f.error() != QFileDevice::NoError)
         refuse(verr::DeviceIO, QStringLiteral("it cannot be read (") + f.errorString() + u')');
+    if (!usable || usable(bytes))
+        fitownmode(there.fd, there.st, name);
     return bytes;
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // The bytes of a regular file of at most cap bytes. None when path is not a
@@ -51,12 +52,16 @@ bool writefileServing(const QString& path, const QByteArray& bytes, TimeSlicer& 
 // theirs): a count that could be read but not saved would be handed out
 // again. This user's own file is then given the mode of a file its folder
 // shares (sharedmodein, common/regularfile.h): readable by every user, and
-// writable by others only as far as the folder lets them write in it.
-std::optional<QByteArray> readsharedfile(const QString& path, qint64 cap);
+// writable by others only as far as the folder lets them write in it. That
+// is done only once its bytes are found usable (usable, when given, says
+// so): a file the caller refuses is left as it is, mode included.
+std::optional<QByteArray> readsharedfile(const QString& path, qint64 cap,
+                                         const std::function<bool(const QByteArray&)>& usable = {});
 // Saves such a file atomically, as writefile does. The new file has that
 // mode whatever the umask, and takes the old one's place by a rename, which
-// asks leave to write in the folder only, not in the old file. Anything but a regular file in its place is refused
-// (VError naming the file) and left as it is.
+// asks leave to write in the folder only, not in the old file. Anything but
+// a regular file in its place is refused (VError naming the file) and left
+// as it is.
 void writesharedfile(const QString& path, const QByteArray& bytes);
 
 // Why a file must not be written through the links on the way to path, in

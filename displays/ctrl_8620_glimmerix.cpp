@@ -280,7 +280,9 @@ QString Ctrl_8620_glimmerix::savedSerial()
     // into it, would hand a number out again: it stays closed.
     std::optional<QByteArray> bytes;
     try {
-        bytes = readsharedfile(settingsPath(), 64 * 1024);
+        bytes = readsharedfile(settingsPath(), 64 * 1024, [](const QByteArray& read) {
+            return settingsSerial(splitTextLines(read)).has_value();
+        });
     } catch (const VError& e) {
         throw VError(e.number(), e.description()
                                      + QStringLiteral("\r\n\r\nThe Glimmerix window stays closed: it counts serial "

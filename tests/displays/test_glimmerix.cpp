@@ -1084,11 +1084,16 @@ private Q_SLOTS:
         QFETCH(QString, serial);
         TempFolders folders(false);
         const QString cfg = writeFile(Ctrl_8620_glimmerix::settingsPath(), bytes);
+        // Narrower than a count file its folder shares gets, so that a
+        // refusal that still fitted its mode would show.
+        QVERIFY(::chmod(QFile::encodeName(cfg).constData(), 0600) == 0);
         const auto fileOf = [&cfg] {
             struct stat st {};
-            return ::stat(QFile::encodeName(cfg).constData(), &st) == 0 ? qulonglong(st.st_ino) : 0;
+            return ::stat(QFile::encodeName(cfg).constData(), &st) == 0
+                       ? QStringLiteral("%1 %2").arg(st.st_ino).arg(st.st_mode & 07777, 0, 8)
+                       : QString();
         };
-        const qulonglong before = fileOf();
+        const QString before = fileOf();
         auto& w = FormSlots::get<Ctrl_8620_glimmerix>();
         AlertSink sink;
         mainWindow().popup(QStringLiteral("ctrl_8620_glimmerix"));
