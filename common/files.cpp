@@ -162,12 +162,13 @@ QByteArray settingsBytes(const QStringList& lines)
     return encodeOwnText(text);
 }
 
-void loadLines(const QString& path, QStringList& lines)
+TextLines::Status loadLines(const QString& path, QStringList& lines)
 {
     const QFileInfo fi(path);
     if (!isregularfile(path) || fi.size() == 0) {
         // Missing or empty: two empty lines, written when that can be done.
         // Anything else in the file's place is left alone.
+        const bool empty = fi.exists() && fi.isFile();
         if (!fi.exists() || fi.isFile()) {
             try {
                 writefile(path, QByteArrayLiteral("\r\n\r\n"));
@@ -177,15 +178,17 @@ void loadLines(const QString& path, QStringList& lines)
         }
         lines[1].clear();
         lines[2].clear();
-        return;
+        return empty ? TextLines::Ok : TextLines::Missing;
     }
     const TextLines file = readTextLines(path, kMaxSettingsBytes);
+    // Gone since it was found: it was there, and could not be read.
     if (file.status == TextLines::Missing || file.status == TextLines::Unreadable)
-        throw VError(verr::PermissionDenied, QStringLiteral("Cannot read ") + path + QStringLiteral(": this user may not read it."));
+        return TextLines::Unreadable;
     // A file past the size cap gives the lines of its first part.
     const QStringList got = file.lines.mid(0, kSettingsLines);
     for (qsizetype i = 0; i < got.size(); ++i)
         lines[i + 1] = got[i];
+    return file.status;
 }
 
 // The text begins with a number as the plain decimal conversion reads one.
@@ -606,10 +609,18 @@ void filelines(const QString& mode, const QString& path, QStringList& lines)
     const QString m = mode.toLower();
     if (m != QLatin1String("load") && m != QLatin1String("save"))
         return;
+    if (m == QLatin1String("save")) {
+        while (lines.size() <= kSettingsLines)
+            lines.append(QString());
+        writefile(path, settingsBytes(lines));
+    } else if (loadfilelines(path, lines) == TextLines::Unreadable) {
+        throw VError(verr::PermissionDenied, QStringLiteral("Cannot read ") + path + QStringLiteral(": this user may not read it."));
+    }
+}
+
+TextLines::Status loadfilelines(const QString& path, QStringList& lines)
+{
     while (lines.size() <= kSettingsLines)
         lines.append(QString());
-    if (m == QLatin1String("save"))
-        writefile(path, settingsBytes(lines));
-    else
-        loadLines(path, lines);
+    return loadLines(path, lines);
 }

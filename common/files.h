@@ -1,6 +1,8 @@
 #pragma once
 // Files, paths and settings lines.
 
+#include "textlines.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -124,3 +126,10 @@ QString pathpart(const QString& path, const int& part);
 // folder) loads silently too. Failures to read a regular file and every
 // failure to save raise VError naming the file.
 void filelines(const QString& mode, const QString& path, QStringList& lines);
+
+// filelines' "load", telling how the read went instead of raising: Ok for a
+// file read (an empty one included), Missing for a missing file and for a
+// path that is not a regular file, TooLarge for a file past the cap (the
+// lines of its first part are read), Unreadable for a regular file that
+// this user may not read or whose read failed, lines left as they were.
+TextLines::Status loadfilelines(const QString& path, QStringList& lines);

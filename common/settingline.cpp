@@ -5,6 +5,8 @@
 #include "regularfile.h"
 #include "verror.h"
 
+#include <QLineEdit>
+
 namespace {
 constexpr qint64 kReadBytes = 64 * 1024;
 
@@ -105,26 +107,41 @@ bool writeSettingLine(const QString& path, const QString& text)
     }
 }
 
+void SettingKeeper::watch(QLineEdit* box)
+{
+    QObject::connect(box, &QLineEdit::textEdited, box, [this] { chosen(); });
+}
+
+void SettingKeeper::loaded(const QString& path, SettingLine::Status status)
+{
+    m_mayWrite = status == SettingLine::Ok || status == SettingLine::Missing;
+    if (!m_mayWrite)
+        alertbox(QStringLiteral("Settings file error"),
+                 QStringLiteral("Cannot read ") + path + QStringLiteral(": ") + whyNoLine(status) +
+                     QStringLiteral(".  It is left as it is unless you make a new choice in this window."),
+                 0);
+}
+
+void SettingKeeper::write(const std::function<void()>& save) const
+{
+    if (!m_mayWrite)
+        return;
+    try {
+        save();
+    } catch (const VError& e) {
+        setHandledError(e);
+        alertbox(QStringLiteral("Settings file error"), QString(), 2);
+    }
+}
+
 QString SettingLineKeeper::load(const QString& path)
 {
     const SettingLine got = readSettingLineChecked(path);
-    m_mayWrite = got.ok() || got.status == SettingLine::Missing;
-    if (!m_mayWrite)
-        alertbox(QStringLiteral("Settings file error"),
-                 QStringLiteral("Cannot read ") + path + QStringLiteral(": ") + whyNoLine(got.status) +
-                     QStringLiteral(".  It is left as it is unless you make a new choice in this window."),
-                 0);
+    loaded(path, got.status);
     return got.text;
 }
 
 void SettingLineKeeper::save(const QString& path, const QString& text)
 {
-    if (!m_mayWrite)
-        return;
-    try {
-        writeSettingLineChecked(path, text);
-    } catch (const VError& e) {
-        setHandledError(e);
-        alertbox(QStringLiteral("Settings file error"), QString(), 2);
-    }
+    write([&] { writeSettingLineChecked(path, text); });
 }

@@ -1,18 +1,18 @@
 #include "valuelines.h"
 #include "files.h"
-#include "textlines.h"
 
 #include <limits>
 
-std::vector<std::optional<double>> readValueLines(const QString& path, int count)
+ValueLines readValueLines(const QString& path, int count)
 {
-    std::vector<std::optional<double>> out;
+    ValueLines out;
     // The file holds a few short lines; a damaged giant one is cut short.
     const TextLines t = readTextLines(path, 64 * 1024);
+    out.status = t.status;
     for (const QString& line : t.lines) {
-        if (int(out.size()) >= count)
+        if (int(out.values.size()) >= count)
             break;
-        out.push_back(settingvalue(line, std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max()));
+        out.values.push_back(settingvalue(line, std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max()));
     }
     return out;
 }

@@ -3,7 +3,6 @@
 
 #include "common/alert.h"
 #include "common/controlchars.h"
-#include "common/files.h"
 #include "common/formbuilder.h"
 #include "common/paths.h"
 
@@ -98,6 +97,10 @@ void Ctrl_9730_linearstage::build(QWidget* form)
         b->setToolTip(QString::fromLatin1(tips[k]));
         u->speed[std::size_t(k)] = b;
     }
+    // The boxes of the settings file: the user's edits let the close write
+    // it, as a set point taught does (process).
+    for (QLineEdit* b : {u->position[1], u->position[2], u->speed[0], u->speed[1]})
+        m_keep.watch(b);
 }
 
 void Ctrl_9730_linearstage::onLoad()
@@ -107,16 +110,9 @@ void Ctrl_9730_linearstage::onLoad()
     initchars();
     movemode = 0;
     settings = QStringList(101);
-    try {
-        filelines(QStringLiteral("load"), settingsPath(), settings);
-    } catch (const VError& e) {
-        // An unreadable file is reported and left as it is: the boxes keep
-        // their defaults and nothing is written over it at close.
-        settings.clear();
-        setHandledError(e);
-        alertbox(caption(), QString(), 2);
+    // An unreadable file gives nothing: the boxes keep their defaults.
+    if (m_keep.load(settingsPath(), settings) == TextLines::Unreadable)
         return;
-    }
     for (int k = 0; k < 2; ++k) {
         if (const auto v = setPointFromLine(settings[k + 1]))
             u->position[std::size_t(k + 1)]->setText(*v);
@@ -129,13 +125,11 @@ void Ctrl_9730_linearstage::onUnload()
 {
     Ui* u = ui();
     serial.unload();
-    if (settings.size() <= 100)
-        return; // never loaded: nothing to write back
     settings[1] = settingLine(u->position[1]->text());
     settings[2] = settingLine(u->position[2]->text());
     settings[3] = settingLine(u->speed[0]->text());
     settings[4] = settingLine(u->speed[1]->text());
-    filelines(QStringLiteral("save"), settingsPath(), settings);
+    m_keep.save(settingsPath(), settings);
 }
 
 bool Ctrl_9730_linearstage::comwrite(const QString& text, int wait)
@@ -222,6 +216,8 @@ void Ctrl_9730_linearstage::process(int what, const QString&)
         // While a move runs (6, 7) the position shows as the current one.
         const int box = movemode == 1 || movemode == 2 ? movemode : 0;
         u->position[std::size_t(box)]->setText(QString::number(r.position));
+        if (box != 0)
+            m_keep.chosen(); // "Set Left" or "Set Right" taught it
     } else if (r.kind == Reply::Arrival) {
         u->position[0]->setText(QString::number(r.position));
         if (!u->bounce->isChecked())

@@ -4,6 +4,7 @@
 // them. The set points and both speeds are kept between runs.
 
 #include "common/serialcontroller.h"
+#include "common/settinglines.h"
 #include "common/toolwindow.h"
 
 #include <QStringList>
@@ -40,4 +41,6 @@ private:
     // Starts the move to set point 1 (left) or 2 (right); refused, with an
     // alert naming the box, when the set point does not fit the command.
     void goTo(int box);
+
+    SettingLinesKeeper m_keep;
 };

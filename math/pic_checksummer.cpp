@@ -112,7 +112,9 @@ void PIC_checksummer::onLoad()
     ui()->deviceselector->setCurrentIndex(0);
     initchars();
     m_settings = QStringList();
-    filelines(QStringLiteral("load"), settingsPath(), m_settings);
+    // An unreadable file is told and kept; the window opens all the same,
+    // its chooser in the work folder.
+    m_keep.load(settingsPath(), m_settings);
     lastfolder = m_settings.value(1);
     if (!direxists(lastfolder))
         lastfolder = worktemp();
@@ -123,7 +125,7 @@ void PIC_checksummer::onUnload()
     while (m_settings.size() < 101)
         m_settings << QString();
     m_settings[1] = lastfolder;
-    filelines(QStringLiteral("save"), settingsPath(), m_settings);
+    m_keep.save(settingsPath(), m_settings);
 }
 
 void PIC_checksummer::Command1_Click()
@@ -145,6 +147,7 @@ void PIC_checksummer::process(const QString& path)
         return;
     const QScopedValueRollback<bool> running(m_running, true);
     lastfolder = pathpart(path, 3);
+    m_keep.chosen();
     for (QPlainTextEdit* b : {u->comment, u->errorbox, u->orphanlist})
         b->clear();
     for (QLineEdit* b : {u->pcs[0], u->pcs[1], u->configdata, u->hashtext})

@@ -4,6 +4,7 @@
 
 #include "pichexcheck.h"
 
+#include "common/settinglines.h"
 #include "common/toolwindow.h"
 
 class PIC_checksummer : public ToolWindow {
@@ -32,5 +33,6 @@ private:
     Ui* ui() const;
     PicImage m_image;
     QStringList m_settings;
+    SettingLinesKeeper m_keep;
     bool m_running = false;
 };

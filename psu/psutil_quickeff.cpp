@@ -4,7 +4,6 @@
 #include "common/formbuilder.h"
 #include "common/numtext.h"
 #include "common/paths.h"
-#include "common/valuelines.h"
 
 #include <QLabel>
 #include <QRadioButton>
@@ -55,6 +54,10 @@ void PSUtil_quickeff::build(QWidget* form)
             g.captionWidth = 0;
         }
         bottom = addBoxes(form, rows, g);
+        // What the user types in an input box lets the close write the
+        // file; the results follow from them.
+        for (int r = 0; r < 4; ++r)
+            m_keep.watch(box(c + r));
     }
     auto* label = place<QLabel>(form, QStringLiteral("Label2"), grid.left, bottom + 60, 900, 285);
     label->setText(QStringLiteral("Decimals"));
@@ -97,10 +100,11 @@ void PSUtil_quickeff::onLoad()
     for (int k = 0; k < boxCount; ++k)
         put(k, 0, m_format);
     // A short or damaged file gives what it has; the other boxes keep 0.
-    const std::vector<std::optional<double>> saved = readValueLines(settingsPath(), boxCount);
-    for (size_t k = 0; k < saved.size(); ++k)
-        if (saved[k])
-            put(int(k), *saved[k], m_format);
+    // An unreadable one gives nothing, and is not saved over at close.
+    const ValueLines saved = m_keep.loadValues(settingsPath(), boxCount);
+    for (size_t k = 0; k < saved.values.size(); ++k)
+        if (saved.values[k])
+            put(int(k), *saved.values[k], m_format);
     refresh(-1);
 }
 
@@ -109,7 +113,7 @@ void PSUtil_quickeff::onUnload()
     QStringList lines;
     for (int k = 0; k < boxCount; ++k)
         lines << fmt(value(k), QStringLiteral("0.000000"));
-    writeValueLines(settingsPath(), lines);
+    m_keep.saveValues(settingsPath(), lines);
 }
 
 void PSUtil_quickeff::recalc(int)

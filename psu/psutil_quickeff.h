@@ -1,5 +1,6 @@
 #pragma once
 #include "common/designtool.h"
+#include "common/settinglines.h"
 
 #include <array>
 
@@ -28,4 +29,5 @@ private:
     void getformat();
     void Option1_Click();
     QString m_format = QStringLiteral("0.000");
+    SettingLinesKeeper m_keep;
 };

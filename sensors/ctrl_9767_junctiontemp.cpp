@@ -272,6 +272,9 @@ void Ctrl_9767_junctiontemp::build(QWidget* form)
         onFocusOut(b, reformat(b, "0.00000"));
         on(b, &QLineEdit::textChanged, [this] { recalctc(); });
     }
+    // The settings file's boxes: the user's edits let the close write it.
+    for (QLineEdit* b : {u->vbelow, u->vbehigh, u->tambient})
+        m_keep.watch(b);
 }
 
 void Ctrl_9767_junctiontemp::onLoad()
@@ -281,12 +284,8 @@ void Ctrl_9767_junctiontemp::onLoad()
     plotdata.clear();
     // What the file cannot give reads as 0, not as a previous run's value.
     m_settings = QStringList(101);
-    try {
-        filelines(QStringLiteral("load"), settingsPath(), m_settings);
-    } catch (const VError& e) {
-        // An unreadable file leaves what was read (nothing): zeros.
-        setHandledError(e);
-    }
+    // An unreadable file gives nothing: zeros, shown but not saved over it.
+    m_keep.load(settingsPath(), m_settings);
     Ui* u = ui();
     // A line that holds no number, or one too long to be finite, reads as
     // the first run's 0.
@@ -311,12 +310,7 @@ void Ctrl_9767_junctiontemp::onUnload()
     m_settings[1] = numstr(numval(u->vbelow->text()));
     m_settings[2] = numstr(numval(u->vbehigh->text()));
     m_settings[3] = numstr(numval(u->tambient->text()));
-    try {
-        filelines(QStringLiteral("save"), settingsPath(), m_settings);
-    } catch (const VError& e) {
-        setHandledError(e);
-        alertbox(QStringLiteral("Settings file error"), QString(), 2);
-    }
+    m_keep.save(settingsPath(), m_settings);
 }
 
 void Ctrl_9767_junctiontemp::onActivate()

@@ -10,6 +10,7 @@
 
 #include "common/logfile.h"
 #include "common/serialcontroller.h"
+#include "common/settinglines.h"
 #include "common/toolwindow.h"
 
 #include <QStringList>
@@ -48,5 +49,6 @@ private:
     void logResult();
 
     QStringList m_settings;
+    SettingLinesKeeper m_keep;
     LogSequence m_log;
 };

@@ -79,6 +79,7 @@ void Util_tabstripper::build(QWidget* form)
 
     placeLabel(form, QStringLiteral("Filename"), 120, 660, 960, 255, QStringLiteral("Label1"));
     u->lastfile = place<QLineEdit>(form, QStringLiteral("lastfile"), 1140, 600, 8340, 345);
+    m_keep.watch(u->lastfile);
 
     placeLabel(form, QStringLiteral("Tab Size"), 120, 1140, 960, 255, QStringLiteral("Label2"));
     u->tabsize = place<QLineEdit>(form, QStringLiteral("tabsize"), 1140, 1080, 615, 345);
@@ -101,12 +102,9 @@ void Util_tabstripper::onLoad()
 {
     initchars();
     m_result.clear();
+    // An unreadable settings file: the window opens without a last file.
     QStringList lines;
-    try {
-        filelines(QStringLiteral("load"), settingsPath(), lines);
-    } catch (const VError&) {
-        return; // an unreadable settings file: the window opens without a last file
-    }
+    m_keep.load(settingsPath(), lines);
     ui()->lastfile->setText(lines.value(1));
 }
 
@@ -114,11 +112,7 @@ void Util_tabstripper::onUnload()
 {
     QStringList lines(101);
     lines[1] = ui()->lastfile->text();
-    try {
-        filelines(QStringLiteral("save"), settingsPath(), lines);
-    } catch (const VError& e) {
-        alertbox(QStringLiteral("File error"), e.description(), 0);
-    }
+    m_keep.save(settingsPath(), lines);
 }
 
 void Util_tabstripper::Command1_Click(int index)
@@ -180,6 +174,7 @@ void Util_tabstripper::process()
     u->Command1[0]->setEnabled(false);
     u->Command1[1]->setEnabled(false);
     u->lastfile->setText(path);
+    m_keep.chosen();
 
     int tabs = 0;
     TimeSlicer slicer;

@@ -4,6 +4,7 @@
 // keeping the old file as a backup when asked. The last file survives
 // closing the window in "voltaris_ts.ini".
 
+#include "common/settinglines.h"
 #include "common/toolwindow.h"
 
 #include <QByteArray>
@@ -53,4 +54,5 @@ private:
     bool m_utf8 = false; // the file was read as UTF-8 and is written so
     qsizetype m_markBytes = 0; // m_result starts with the file's byte-order mark
     bool m_running = false;
+    SettingLinesKeeper m_keep;
 };

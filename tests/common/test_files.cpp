@@ -1,3 +1,4 @@
+#include "support/fileoverride.h"
 #include "support/fiforeaders.h"
 #include "support/linkchains.h"
 #include "support/oddfiles.h"
@@ -186,6 +187,36 @@ private Q_SLOTS:
         ::filelines("load", p, a);
         QCOMPARE(readFile(p), QByteArray("\r\n\r\n"));
         QCOMPARE(a[3], QStringLiteral("old3"));
+    }
+
+    // The load says how the read went. A file this user may not read is
+    // there all the same: the lines stay as they were, nothing is written
+    // over it, and filelines' "load" raises, naming it.
+    void loadTellsHowTheReadWent()
+    {
+        TempFolders t;
+        const QString p = t.workFile("status.ini");
+        QStringList a = hundredLines("old");
+        QCOMPARE(::loadfilelines(p, a), TextLines::Missing);
+        QCOMPARE(readFile(p), QByteArray("\r\n\r\n"));
+        QCOMPARE(::loadfilelines(p, a), TextLines::Ok);
+        writeFile(p, "a\r\nb\r\n");
+        QCOMPARE(::loadfilelines(p, a), TextLines::Ok);
+        QCOMPARE(a[2], QStringLiteral("b"));
+
+        QVERIFY(QFile::setPermissions(p, QFileDevice::WriteOwner));
+        const WithoutFileOverride asAUser;
+        QStringList b = hundredLines("old");
+        QCOMPARE(::loadfilelines(p, b), TextLines::Unreadable);
+        QCOMPARE(b, hundredLines("old"));
+        try {
+            ::filelines("load", p, b);
+            QFAIL("an unreadable file loaded");
+        } catch (const VError& e) {
+            QVERIFY2(e.description().contains(p), qPrintable(e.description()));
+        }
+        QVERIFY(QFile::setPermissions(p, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        QCOMPARE(readFile(p), QByteArray("a\r\nb\r\n"));
     }
 
     void roundTrip()

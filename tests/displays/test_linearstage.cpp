@@ -12,6 +12,7 @@
 #include "support/tempfolders.h"
 #include "support/testmain.h"
 #include "support/typing.h"
+#include "support/unreadablesetting.h"
 
 #include "common/formbuilder.h"
 #include "common/rs232_comportscanner.h"
@@ -326,6 +327,45 @@ private Q_SLOTS:
         lines = settingsFile();
         QCOMPARE(lines[4], QStringLiteral("line five"));
         QCOMPARE(lines[99], QStringLiteral("line hundred"));
+    }
+
+    // A settings file this user may not read: one alert naming it, the
+    // boxes at their defaults, and the file left as it is at close unless
+    // the user typed a set point or speed, or taught one, meanwhile. A
+    // position the board reports is no setting.
+    void unreadableSettingsFileKept_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("position read") << "read";
+        QTest::newRow("left set point typed") << "typed";
+        QTest::newRow("left set point taught") << "taught";
+    }
+    void unreadableSettingsFileKept()
+    {
+        QFETCH(QString, how);
+        Bench b;
+        b.w.unload();
+        const UnreadableSetting ini(Ctrl_9730_linearstage::settingsPath(), " 120\r\n 4660\r\n 33.5\r\n 50\r\n",
+                                    UnreadableSetting::NoPermission);
+        ini.opens([&] { b.w.show(); });
+        b.choose(b.pty.path());
+        QCOMPARE(b.boxes(), (QStringList{"0", "0", "0", "18", "18"}));
+        b.sim.position = 500;
+        if (how == "read") {
+            b.click(0);
+            QTRY_COMPARE(b.text("position_0"), QStringLiteral("500"));
+            ini.closes([&] { b.w.unload(); });
+            return;
+        }
+        if (how == "typed") {
+            retype(b.edit("position_1"), "500");
+            pressEnter(b.edit("position_1"));
+        } else {
+            b.check("enableset")->setChecked(true);
+            b.click(1);
+        }
+        QTRY_COMPARE(b.text("position_1"), QStringLiteral("500"));
+        ini.closesWriting([&] { b.w.unload(); }, 1, " 500");
     }
 
     void oddSettingsFiles_data()

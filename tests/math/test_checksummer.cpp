@@ -6,6 +6,7 @@
 #include "support/openfrommenu.h"
 #include "support/tempfolders.h"
 #include "support/testmain.h"
+#include "support/unreadablesetting.h"
 #include "closeorquitrows.h"
 #include "stageturns.h"
 
@@ -244,6 +245,39 @@ private Q_SLOTS:
         QVERIFY(QDir(sub).removeRecursively());
         w().load();
         QCOMPARE(w().lastfolder, worktemp());
+    }
+
+    // A settings file this user may not read: the window opens all the
+    // same, with one alert naming it, its chooser in the work folder, and
+    // the file left as it is at close unless a file was chosen meanwhile.
+    void unreadableSettingsFileKept_data()
+    {
+        QTest::addColumn<bool>("choose");
+        QTest::newRow("chooser cancelled") << false;
+        QTest::newRow("file chosen") << true;
+    }
+    void unreadableSettingsFileKept()
+    {
+        QFETCH(bool, choose);
+        w().unload();
+        TempFolders tf;
+        const QString before = QDir::toNativeSeparators(tf.workFile("before"));
+        QVERIFY(QDir().mkpath(before));
+        const UnreadableSetting ini(PIC_checksummer::settingsPath(), before.toUtf8() + "\r\n\r\n", UnreadableSetting::NoPermission);
+        ini.opens([] { openFromMenu<PIC_checksummer>("zchecksummer"); });
+        QVERIFY(w().visible());
+        QCOMPARE(w().lastfolder, worktemp());
+        const QString sub = QDir::toNativeSeparators(tf.workFile("hexfiles"));
+        if (choose) {
+            loadFile(writeFile(QDir(sub).filePath("a.hex"), ":00000001FF\r\n"));
+            QCOMPARE(box("pcs_0"), QString("0xEC40"));
+            ini.closesWriting([this] { w().unload(); }, 1, sub);
+        } else {
+            FileChoiceAnswer cancel = FileChoiceAnswer::cancel();
+            QTest::mouseClick(ctl<QPushButton>("Command1"), Qt::LeftButton);
+            QCOMPARE(cancel.asked(), 1);
+            ini.closes([this] { w().unload(); });
+        }
     }
 };
 

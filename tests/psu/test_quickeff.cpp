@@ -5,6 +5,7 @@
 #include "support/openfrommenu.h"
 #include "support/tempfolders.h"
 #include "support/testmain.h"
+#include "support/unreadablesetting.h"
 
 #include "psu/psutil_quickeff.h"
 #include "psu/quickeffcalc.h"
@@ -164,6 +165,32 @@ private Q_SLOTS:
         writeFile(PSUtil_quickeff::settingsPath(), file);
         QVERIFY(openFromMenu<PSUtil_quickeff>("zquickeff").visible());
         QCOMPARE(boxMismatch(w(), "spec", expect), QString());
+    }
+
+    // A settings file this user may not read: one alert naming it, 0 in
+    // every box, and the file left as it is at close unless the user typed
+    // a value meanwhile. Choosing how many decimals show changes no value.
+    void unreadableSettingsFileKept_data()
+    {
+        QTest::addColumn<QString>("script"); // "": decimals chosen only
+        QTest::newRow("decimals chosen") << "";
+        QTest::newRow("Vout typed") << "t0:5;e0";
+    }
+    void unreadableSettingsFileKept()
+    {
+        QFETCH(QString, script);
+        w().unload();
+        const UnreadableSetting ini(PSUtil_quickeff::settingsPath(), "5.000000\r\n2.000000\r\n12.000000\r\n1.000000\r\n",
+                                    UnreadableSetting::NoPermission);
+        ini.opens([] { openFromMenu<PSUtil_quickeff>("zquickeff"); });
+        QCOMPARE(boxMismatch(w(), "spec", "0=0.000;1=0.000;4=0.000;6=--------"), QString());
+        if (script.isEmpty()) {
+            option(1);
+            ini.closes([this] { w().unload(); });
+        } else {
+            QCOMPARE(runScript(w(), "spec", script), QString());
+            ini.closesWriting([this] { w().unload(); }, 1, "5.000000");
+        }
     }
 
     // Something else where the settings file belongs: the window opens at

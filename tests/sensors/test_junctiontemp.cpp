@@ -12,6 +12,7 @@
 #include "support/tempfolders.h"
 #include "support/testmain.h"
 #include "support/typing.h"
+#include "support/unreadablesetting.h"
 
 #include "app/a_main.h"
 #include "common/files.h"
@@ -475,6 +476,36 @@ private Q_SLOTS:
         QCOMPARE(b.text("vbelow"), QStringLiteral("0.60000"));
         QCOMPARE(b.text("vbehigh"), QStringLiteral("0.30000"));
         QCOMPARE(b.text("tambient"), QStringLiteral("-5.0"));
+    }
+
+    // A settings file this user may not read: one alert naming it, zeros
+    // shown (not saved over it), and the file left as it is at close unless
+    // the user typed a value meanwhile.
+    void unreadableSettingsFileKept_data()
+    {
+        QTest::addColumn<bool>("typed");
+        QTest::newRow("nothing typed") << false;
+        QTest::newRow("Vak (-40C) typed") << true;
+    }
+    void unreadableSettingsFileKept()
+    {
+        QFETCH(bool, typed);
+        Bench b(false);
+        b.w.unload();
+        const UnreadableSetting ini(Ctrl_9767_junctiontemp::settingsPath(), " .7\r\n .4\r\n 25\r\n", UnreadableSetting::NoPermission);
+        ini.opens([&] { b.w.show(); });
+        QCOMPARE(b.text("vbelow"), QStringLiteral("0.00000"));
+        QCOMPARE(b.text("tambient"), QStringLiteral("0.0"));
+        if (typed) {
+            retype(b.edit("vbelow"), "0.65");
+            pressEnter(b.edit("vbelow"));
+            QCOMPARE(b.text("vbelow"), QStringLiteral("0.65000"));
+            ini.closesWriting([&] { b.w.unload(); }, 1, " .65");
+        } else {
+            giveFocus(b.edit("tambient"));
+            leaveBox(b.edit("tambient"));
+            ini.closes([&] { b.w.unload(); });
+        }
     }
 
     // Something other than a regular file in the settings file's place: the

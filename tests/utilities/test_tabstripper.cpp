@@ -7,6 +7,8 @@
 #include "support/quitting.h"
 #include "support/tempfolders.h"
 #include "support/testmain.h"
+#include "support/typing.h"
+#include "support/unreadablesetting.h"
 
 #include "common/files.h"
 #include "common/numtext.h"
@@ -379,6 +381,37 @@ private Q_SLOTS:
         QCOMPARE(text("sysstatus"), QString("File selected does not exist, unknown reason"));
         QCOMPARE(buttons(), QString("100"));
         QCOMPARE(text("lastfile"), file);
+    }
+
+    // A settings file this user may not read: one alert naming it, no last
+    // file shown, and the file left as it is at close unless the user chose
+    // a file to convert or typed one meanwhile.
+    void unreadableSettingsFileKept_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("chooser cancelled") << "cancelled";
+        QTest::newRow("file chosen") << "chosen";
+        QTest::newRow("file typed") << "typed";
+    }
+    void unreadableSettingsFileKept()
+    {
+        QFETCH(QString, how);
+        window().unload();
+        const QString before = QDir::toNativeSeparators(folders->workFile("before.txt"));
+        const UnreadableSetting ini(Util_tabstripper::settingsPath(), before.toUtf8() + "\r\n\r\n", UnreadableSetting::NoPermission);
+        ini.opens([] { popup("Util_tabstripper"); });
+        QCOMPARE(text("lastfile"), QString());
+        if (how == "cancelled") {
+            process(QString());
+            ini.closes([] { window().unload(); });
+            return;
+        }
+        if (how == "chosen")
+            process(file);
+        else
+            typeInto(ctl<QLineEdit>("lastfile"), file);
+        QCOMPARE(text("lastfile"), file);
+        ini.closesWriting([] { window().unload(); }, 1, file);
     }
 
     void lastFileSurvivesClosing()
