@@ -298,96 +298,143 @@ private:
     bool m_cleared = false;
 };
 
+} // namespace
+
+// One file replaced whole: the checks and the new file's start, its parts,
+// and its taking the old one's place.
+class ReplacingFile::Write {
+public:
+    explicit Write(const QString& path) : m_path(path), m_walk(walklinks(path)), m_mark(m_walk.reached)
+    {
+        if (path.isEmpty())
+            cannotSave(path, verr::PathNotFound, QStringLiteral("no file name was given"));
+        if (!m_walk.refusal.isEmpty())
+            cannotSave(path, verr::PermissionDenied, m_walk.refusal);
+        // From here on the file the walk reached, with no link left in its
+        // path: QSaveFile would follow a link at the name by its text, up
+        // from the link's name instead of from where the link led.
+        const QString& target = m_walk.reached;
+        const QString why = notafile(target);
+        if (!why.isEmpty())
+            cannotSave(path, verr::PathFileAccess, why);
+        const QFileInfo fi(target);
+        if (!fi.absoluteDir().exists())
+            cannotSave(path, verr::PathNotFound, QStringLiteral("its folder does not exist"));
+        // The read-only mark is cleared first, as the attributes are set to
+        // normal before writing (QSaveFile refuses a file it may not write,
+        // and the new file keeps the cleared permissions); a write that does
+        // not get as far as replacing the file puts it back.
+        m_mark.clear(fi);
+        m_file.setFileName(target);
+        if (!m_file.open(QIODevice::WriteOnly)) {
+            if (!QFileInfo(fi.absolutePath()).isWritable())
+                cannotSave(path, verr::PermissionDenied, QStringLiteral("this user may not write in its folder"));
+            cannotSave(path, verr::PermissionDenied, m_file.errorString());
+        }
+        static quint64 writes = 0;
+        m_mine = ++writes;
+        m_key = fi.absoluteFilePath();
+        // Entries of a map stay where they are while others come and go.
+        m_ofFile = &fileWrites()[m_key];
+        ++m_ofFile->underway;
+    }
+    ~Write()
+    {
+        // Once no write of the file is under way, none needs to know of the
+        // ones that completed.
+        if (--m_ofFile->underway == 0)
+            fileWrites().erase(m_key);
+    }
+    Write(const Write&) = delete;
+    Write& operator=(const Write&) = delete;
+
+    // False when the slicer's wait was aborted: nothing is written then.
+    bool put(const QByteArray& bytes, TimeSlicer* slicer)
+    {
+        // A full disk can take part of the data and report no error; only
+        // the size of what reached it tells. The old file stays until all
+        // of it did.
+        bool whole = true;
+        for (qsizetype at = 0; at < bytes.size() && whole; at += kWritePart) {
+            const qsizetype n = qMin(kWritePart, bytes.size() - at);
+            whole = m_file.write(bytes.constData() + at, n) == n;
+            if (whole && slicer && !slicer->yield()) {
+                m_file.cancelWriting();
+                return false;
+            }
+            if (whole)
+                giveWayToNewer();
+        }
+        m_size += bytes.size();
+        if (!whole || !m_file.flush() || m_file.size() != m_size) {
+            const QString err = m_file.error() != QFileDevice::NoError ? m_file.errorString()
+                                                                       : QStringLiteral("the disk took only part of it");
+            m_file.cancelWriting();
+            cannotSave(m_path, verr::DeviceIO, QStringLiteral("writing failed (") + err + u')');
+        }
+        return true;
+    }
+
+    void commit()
+    {
+        giveWayToNewer();
+        if (!m_file.commit())
+            cannotSave(m_path, verr::DeviceIO, QStringLiteral("writing failed (") + m_file.errorString() + u')');
+        m_mark.committed();
+        // The new contents were synced before they took the old name; the
+        // name itself lives in the folder. A settings file that counts what
+        // must never repeat (a serial number) is then safe from a pulled
+        // plug. The file is whole either way, so a refusal here is no
+        // failed save.
+        syncfolderof(m_walk.reached);
+        m_ofFile->newestDone = std::max(m_ofFile->newestDone, m_mine);
+    }
+
+private:
+    // Another window's save can complete only while the event loop is
+    // served, between this one's parts.
+    void giveWayToNewer()
+    {
+        if (m_ofFile->newestDone < m_mine)
+            return;
+        m_file.cancelWriting();
+        // The window is still there and its user believes the file saved:
+        // say so, and which contents the file holds instead.
+        cannotSave(m_path, verr::PathFileAccess,
+                   QStringLiteral("a newer save of the file was completed while this one was being written. "
+                                  "The file holds that newer save's contents; this window's were not written"));
+    }
+
+    QString m_path;
+    LinkWalk m_walk;
+    ReadOnlyMark m_mark;
+    QSaveFile m_file;
+    qint64 m_size = 0;
+    quint64 m_mine = 0;
+    QString m_key;
+    FileWrites* m_ofFile = nullptr;
+};
+
+namespace {
 bool writeWhole(const QString& path, const QByteArray& given, TimeSlicer* slicer)
 {
     // The caller's bytes as they are now: a caller that changes its own
     // copy while the event loop is served does not change what is written.
     const QByteArray bytes = given;
-    if (path.isEmpty())
-        cannotSave(path, verr::PathNotFound, QStringLiteral("no file name was given"));
-    const QString untrusted = untrustedlink(path);
-    if (!untrusted.isEmpty())
-        cannotSave(path, verr::PermissionDenied, untrusted);
-    const QString why = notafile(path);
-    if (!why.isEmpty())
-        cannotSave(path, verr::PathFileAccess, why);
-    const QFileInfo fi(path);
-    if (!fi.absoluteDir().exists())
-        cannotSave(path, verr::PathNotFound, QStringLiteral("its folder does not exist"));
-    static quint64 writes = 0;
-    const QString key = fi.absoluteFilePath();
-    const quint64 mine = ++writes;
-    // Entries of a map stay where they are while others come and go.
-    FileWrites& ofFile = fileWrites()[key];
-    ++ofFile.underway;
-    // Once no write of the file is under way, none needs to know of the
-    // ones that completed.
-    const auto forget = qScopeGuard([&] {
-        if (--ofFile.underway == 0)
-            fileWrites().erase(key);
-    });
-    // The read-only mark is cleared first, as the attributes are set to
-    // normal before writing (QSaveFile refuses a file it may not write, and
-    // the new file keeps the cleared permissions); a write that does not
-    // get as far as replacing the file puts it back.
-    ReadOnlyMark mark(path);
-    mark.clear(fi);
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        if (!QFileInfo(fi.absolutePath()).isWritable())
-            cannotSave(path, verr::PermissionDenied, QStringLiteral("this user may not write in its folder"));
-        cannotSave(path, verr::PermissionDenied, f.errorString());
-    }
-    // Another window's save can complete only while the event loop is
-    // served, between this one's parts.
-    const auto giveWayToNewer = [&] {
-        if (ofFile.newestDone < mine)
-            return;
-        f.cancelWriting();
-        // The window is still there and its user believes the file saved:
-        // say so, and which contents the file holds instead.
-        cannotSave(path, verr::PathFileAccess,
-                   QStringLiteral("a newer save of the file was completed while this one was being written. "
-                                  "The file holds that newer save's contents; this window's were not written"));
-    };
-    // A full disk can take part of the data and report no error; only the
-    // size of what reached it tells. The old file stays until all of it did.
-    bool whole = true;
-    for (qsizetype at = 0; at < bytes.size() && whole; at += kWritePart) {
-        const qsizetype n = qMin(kWritePart, bytes.size() - at);
-        whole = f.write(bytes.constData() + at, n) == n;
-        if (whole && slicer && !slicer->yield()) {
-            f.cancelWriting();
-            return false;
-        }
-        if (whole)
-            giveWayToNewer();
-    }
-    if (!whole || !f.flush() || f.size() != bytes.size()) {
-        const QString err = f.error() != QFileDevice::NoError ? f.errorString() : QStringLiteral("the disk took only part of it");
-        f.cancelWriting();
-        cannotSave(path, verr::DeviceIO, QStringLiteral("writing failed (") + err + u')');
-    }
-    giveWayToNewer();
-    if (!f.commit())
-        cannotSave(path, verr::DeviceIO, QStringLiteral("writing failed (") + f.errorString() + u')');
-    mark.committed();
-    // The new contents were synced before they took the old name; the name
-    // itself lives in the folder. A settings file that counts what must
-    // never repeat (a serial number) is then safe from a pulled plug. The
-    // file is whole either way, so a refusal here is no failed save.
-    syncfolderof(path);
-    ofFile.newestDone = std::max(ofFile.newestDone, mine);
+    ReplacingFile::Write write(path);
+    if (!write.put(bytes, slicer))
+        return false;
+    write.commit();
     return true;
 }
 } // namespace
 
-QString untrustedlink(const QString& path)
+LinkWalk walklinks(const QString& path)
 {
     // The system's own bound: a path that leads through more links fails.
     constexpr int kMaxLinks = 40;
     if (path.isEmpty())
-        return QString();
+        return {};
     QByteArray given = QFile::encodeName(path);
     if (!given.startsWith('/'))
         given = QFile::encodeName(QDir::currentPath()) + '/' + given;
@@ -396,6 +443,13 @@ QString untrustedlink(const QString& path)
     QByteArrayList ahead = given.split('/');
     std::reverse(ahead.begin(), ahead.end());
     QByteArray reached;
+    // Where the walk stops short: what it reached, then the rest as given.
+    const auto endHere = [&](const QByteArray& name, QString refusal = QString()) {
+        QByteArray rest = reached + '/' + name;
+        for (auto it = ahead.crbegin(); it != ahead.crend(); ++it)
+            rest += '/' + *it;
+        return LinkWalk{std::move(refusal), QFile::decodeName(rest)};
+    };
     const uid_t me = ::geteuid();
     int links = 0;
     while (!ahead.isEmpty()) {
@@ -411,28 +465,28 @@ QString untrustedlink(const QString& path)
         const QByteArray at = reached + '/' + name;
         struct stat st {};
         if (::lstat(at.constData(), &st) != 0)
-            return QString();
+            return endHere(name);
         if (!S_ISLNK(st.st_mode)) {
             reached = at;
             continue;
         }
         const bool atPath = links == 0 && ahead.isEmpty();
         if (++links > kMaxLinks)
-            return QStringLiteral("it leads through more than %1 links, which the system does not follow")
-                .arg(kMaxLinks);
+            return endHere(name, QStringLiteral("it leads through more than %1 links, which the system does not follow")
+                                     .arg(kMaxLinks));
         struct stat folder {};
         const bool folderOwners = ::lstat(reached.isEmpty() ? "/" : reached.constData(), &folder) == 0
                                   && folder.st_uid == st.st_uid;
         if (st.st_uid != me && st.st_uid != 0 && !folderOwners)
-            return atPath ? QStringLiteral("it is a link another user made, which is not followed")
-                          : QStringLiteral("it leads through ") + QFile::decodeName(at)
-                                + QStringLiteral(", a link another user made, which is not followed");
+            return endHere(name, atPath ? QStringLiteral("it is a link another user made, which is not followed")
+                                        : QStringLiteral("it leads through ") + QFile::decodeName(at)
+                                              + QStringLiteral(", a link another user made, which is not followed"));
         // Gone or no longer a link since it was looked at: a link swapped in
         // after this walk is followed all the same, so the walk ends here.
         QByteArray target(PATH_MAX, Qt::Uninitialized);
         const ssize_t n = ::readlink(at.constData(), target.data(), size_t(target.size()));
         if (n <= 0)
-            return QString();
+            return endHere(name);
         target.truncate(n);
         // A relative target goes on from the link's own folder.
         if (target.startsWith('/'))
@@ -441,7 +495,12 @@ QString untrustedlink(const QString& path)
         std::reverse(names.begin(), names.end());
         ahead += names;
     }
-    return QString();
+    return {QString(), reached.isEmpty() ? QStringLiteral("/") : QFile::decodeName(reached)};
+}
+
+QString untrustedlink(const QString& path)
+{
+    return walklinks(path).refusal;
 }
 
 FolderSync syncfolderof(const QString& path)
@@ -465,12 +524,124 @@ bool writefileServing(const QString& path, const QByteArray& bytes, TimeSlicer& 
     return writeWhole(path, bytes, &slicer);
 }
 
+ReplacingFile::ReplacingFile() = default;
+ReplacingFile::~ReplacingFile() = default;
+
+void ReplacingFile::open(const QString& path)
+{
+    m_write.reset();
+    m_write = std::make_unique<Write>(path);
+}
+
+void ReplacingFile::commit(const QByteArray& bytes)
+{
+    if (!m_write)
+        return;
+    // Closed whether it went or not: a failed write is over.
+    const std::unique_ptr<Write> write = std::move(m_write);
+    write->put(bytes, nullptr);
+    write->commit();
+}
+
+void ReplacingFile::cancel()
+{
+    m_write.reset();
+}
+
+void StreamFile::open(const QString& path)
+{
+    close();
+    if (path.isEmpty())
+        cannotSave(path, verr::PathNotFound, QStringLiteral("no file name was given"));
+    const LinkWalk walk = walklinks(path);
+    if (!walk.refusal.isEmpty())
+        cannotSave(path, verr::PermissionDenied, walk.refusal);
+    // The file the walk reached. A link put at its name since is not
+    // followed, and what stands there is looked at before it is emptied:
+    // a FIFO would hold the window and a device would take the lines.
+    const QByteArray name = QFile::encodeName(walk.reached);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0) {
+        const int why = errno;
+        const QString what = notafile(walk.reached);
+        if (!what.isEmpty())
+            cannotSave(path, verr::PathFileAccess, what);
+        if (why == ENOENT)
+            cannotSave(path, verr::PathNotFound, QStringLiteral("its folder does not exist"));
+        if (why == EACCES) {
+            struct stat there {};
+            cannotSave(path, verr::PermissionDenied, ::lstat(name.constData(), &there) == 0
+                                                         ? QStringLiteral("this user may not write it")
+                                                         : QStringLiteral("this user may not write in its folder"));
+        }
+        cannotSave(path, verr::PathFileAccess, qt_error_string(why));
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        const int why = errno;
+        ::close(fd);
+        cannotSave(path, verr::PathFileAccess, qt_error_string(why));
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        cannotSave(path, verr::PathFileAccess, notafilemode(st.st_mode));
+    }
+    if (::ftruncate(fd, 0) != 0) {
+        const int why = errno;
+        ::close(fd);
+        cannotSave(path, verr::DeviceIO, QStringLiteral("writing failed (") + qt_error_string(why) + u')');
+    }
+    m_fd = fd;
+    m_size = 0;
+    m_path = path;
+}
+
+bool StreamFile::writeLines(const QByteArray& lines)
+{
+    if (m_fd < 0)
+        return false;
+    qsizetype done = 0;
+    while (done < lines.size()) {
+        const ssize_t n = ::write(m_fd, lines.constData() + done, size_t(lines.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    if (done == lines.size()) {
+        m_size += done;
+        return true;
+    }
+    // What went out may end inside a line: left there, the next program to
+    // read the file would take it for a whole one. The whole lines that
+    // reached the file stay.
+    const qsizetype end = done > 0 ? lines.lastIndexOf('\n', done - 1) : -1;
+    // One that cannot even be cut back is closed all the same: the caller
+    // tells the user.
+    const int cut = ::ftruncate(m_fd, m_size + (end < 0 ? 0 : end + 1));
+    Q_UNUSED(cut);
+    close();
+    return false;
+}
+
+void StreamFile::close()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+}
+
 namespace {
 // Why this user could not put a new file in the old one's place (old: its
 // fstat, null when there is none); "" when it could.
 QString cannotReplace(const QString& path, const struct stat* old)
 {
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    // Its folder as a save reaches it, through links a save trusts only.
+    const LinkWalk walk = walklinks(path);
+    if (!walk.refusal.isEmpty())
+        return walk.refusal;
+    const QByteArray folder = QFile::encodeName(QFileInfo(walk.reached).absolutePath());
     // Asked with the rights this program runs with, as the rename meets them.
     if (::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) != 0)
         return errno == ENOENT ? QStringLiteral("its folder does not exist")
@@ -525,16 +696,22 @@ void writesharedfile(const QString& path, const QByteArray& bytes)
 {
     if (path.isEmpty())
         cannotSave(path, verr::PathNotFound, QStringLiteral("no file name was given"));
-    const QByteArray name = QFile::encodeName(path);
     struct stat there {};
-    if (::lstat(name.constData(), &there) == 0 && !S_ISREG(there.st_mode))
+    if (::lstat(QFile::encodeName(path).constData(), &there) == 0 && !S_ISREG(there.st_mode))
         cannotSave(path, verr::PathFileAccess, notownfile(there));
-    const QFileInfo fi(path);
+    // The file itself is no link (above); the folders on the way are
+    // followed as a save follows them, and the new file made where the
+    // walk reached, beside the file it replaces.
+    const LinkWalk walk = walklinks(path);
+    if (!walk.refusal.isEmpty())
+        cannotSave(path, verr::PermissionDenied, walk.refusal);
+    const QByteArray name = QFile::encodeName(walk.reached);
+    const QFileInfo fi(walk.reached);
     if (!fi.absoluteDir().exists())
         cannotSave(path, verr::PathNotFound, QStringLiteral("its folder does not exist"));
     // The new file beside the old, made here: its mode is this program's to
     // set, past the umask, and no more open than its folder.
-    QByteArray temp = QFile::encodeName(fi.absoluteFilePath()) + ".XXXXXX";
+    QByteArray temp = name + ".XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
         cannotSave(path, verr::PermissionDenied,
@@ -568,7 +745,7 @@ void writesharedfile(const QString& path, const QByteArray& bytes)
                    errno == EACCES || errno == EPERM ? QStringLiteral("this user may not replace it")
                                                      : qt_error_string(errno));
     replaced = true;
-    syncfolderof(path);
+    syncfolderof(walk.reached);
 }
 
 std::optional<double> settingvalue(const QString& line, double lo, double hi)

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 // The bytes of a regular file of at most cap bytes. None when path is not a
@@ -26,8 +27,8 @@ std::optional<QByteArray> readfilehead(const QString& path, qint64 cap, bool* mo
 // Writes bytes to path atomically: the old file stays whole until the new
 // one is complete, and the new one is on the disk, its name included, when
 // the call returns. A read-only mark on the old file is cleared first.
-// Links on the way are followed only when untrustedlink finds none it may
-// not follow. Raises VError naming the file and saying why when it cannot
+// Links on the way are followed only when walklinks finds none it may not
+// follow, and the file written is the one it reached. Raises VError naming the file and saying why when it cannot
 // be written (a folder, FIFO or device in its place, a link another user
 // made, a missing folder, no permission).
 void writefile(const QString& path, const QByteArray& bytes);
@@ -41,11 +42,73 @@ void writefile(const QString& path, const QByteArray& bytes);
 class TimeSlicer;
 bool writefileServing(const QString& path, const QByteArray& bytes, TimeSlicer& slicer);
 
+// Files a window writes over time, beside writefile (a whole file at once)
+// and the log appender (common/logfile.h, a line at a time). Each is opened
+// when its work starts, so that a file that cannot be written refuses the
+// work before anything is done, and only where a save would go: through
+// links that walklinks trusts, onto the file the walk reached, and only a
+// regular file (or none yet). open raises VError naming the file and
+// saying why, in writefile's words, and changes nothing.
+
+// A file replaced whole once the work that fills it has completed (a
+// sweep's table). The old file stays whole until commit; one never
+// committed (cancelled, or this destroyed) is left as it was, read-only
+// mark included. A newer save of the file completed meanwhile wins, as for
+// writefileServing.
+class ReplacingFile {
+public:
+    ReplacingFile();
+    ~ReplacingFile();
+    ReplacingFile(const ReplacingFile&) = delete;
+    ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+    void open(const QString& path);
+    bool isOpen() const { return m_write != nullptr; }
+    // Puts bytes in the old file's place and closes. Raises VError naming
+    // the file and why when it cannot (the disk full, say): the old file
+    // then stays whole. Nothing when not open.
+    void commit(const QByteArray& bytes);
+    void cancel();
+
+    class Write; // the one write of writefile, too
+
+private:
+    std::unique_ptr<Write> m_write;
+};
+
+// A file filled as the work goes on (a capture), line by line: emptied when
+// opened, and each part with the system when writeLines returns, so it
+// keeps up with the work. It holds only whole lines at any moment: a part
+// the disk takes only in part is cut back to the last whole line that
+// reached it, and the file is closed.
+class StreamFile {
+public:
+    StreamFile() = default;
+    ~StreamFile() { close(); }
+    StreamFile(const StreamFile&) = delete;
+    StreamFile& operator=(const StreamFile&) = delete;
+
+    void open(const QString& path);
+    bool isOpen() const { return m_fd >= 0; }
+    // The path as given to open.
+    const QString& path() const { return m_path; }
+    // Lines, each ended by LF (CR LF included). False when they could not
+    // all be written: the file is then closed.
+    bool writeLines(const QByteArray& lines);
+    void close();
+
+private:
+    int m_fd = -1;
+    qint64 m_size = 0;
+    QString m_path;
+};
+
 // A file that the users of a shared program folder read and replace in turn
 // (a serial number that each user's window goes on counting). Only a
 // regular file of the folder itself with one name serves: a link there is
 // never followed, whoever made it, and nothing that is not a regular file
-// is opened. readsharedfile gives its first cap bytes, none when nothing is
+// is opened. The folders on the way are reached only through links a save
+// trusts (walklinks). readsharedfile gives its first cap bytes, none when nothing is
 // there. It raises VError naming the file and saying why when anything else
 // stands there (a link, a second name of another file, a folder, FIFO or
 // device), when this user may not read it, and when this user could not
@@ -66,17 +129,29 @@ std::optional<QByteArray> readsharedfile(const QString& path, qint64 cap,
 // as it is.
 void writesharedfile(const QString& path, const QByteArray& bytes);
 
-// Why a file must not be written through the links on the way to path, in
-// words; "" when each link the system would follow there is trusted. A
-// link another user made, in a folder others may write, could lead a write
-// onto any file this user may write, so each link is trusted only when
-// this user, root (who can write what it names anyway) or the owner of the
-// folder that holds it made it. Every link counts: the one at path, those
-// it leads to, and those that stand for folders on the way. The chain is
-// walked as the system walks it (a relative target from the link's own
-// folder, ".." from where a link led); past 40 links the system would give
-// up, and so does this. Nothing there, or a folder that cannot be searched,
-// ends the walk with "": the write meets that itself.
+// Where a write to path lands, and whether it may go there. The links on
+// the way are walked as the system walks them (a relative target from the
+// link's own folder, ".." from where a link led); past 40 links the system
+// would give up, and so does this. A link another user made, in a folder
+// others may write, could lead a write onto any file this user may write,
+// so each link is trusted only when this user, root (who can write what it
+// names anyway) or the owner of the folder that holds it made it. Every
+// link counts: the one at path, those it leads to, and those that stand for
+// folders on the way.
+struct LinkWalk {
+    // Why the file must not be written through those links, in words; ""
+    // when each one is trusted. Nothing there, or a folder that cannot be
+    // searched, ends the walk with "": the write meets that itself.
+    QString refusal;
+    // The path the walk reached, with no link left in it: what the write
+    // must open, so that it lands on the file the walk looked at. A name
+    // cleaned as text would go up from the link's name instead of from
+    // where the link led. The rest of the path as given where the walk
+    // ended early (a missing folder).
+    QString reached;
+};
+LinkWalk walklinks(const QString& path);
+// walklinks' refusal alone.
 QString untrustedlink(const QString& path);
 
 // Puts the entries of the folder that holds path (a file just created,

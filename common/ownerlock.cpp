@@ -1,5 +1,6 @@
 #include "ownerlock.h"
 
+#include "files.h"
 #include "regularfile.h"
 
 #include <QFile>
@@ -47,6 +48,11 @@ bool OwnerLock::acquire(const QString& path)
         m_why = why;
         return false;
     };
+    // Made or opened only where a save of the file would go: through the
+    // folders' links a save trusts.
+    const QString untrusted = untrustedlink(lockPath(path));
+    if (!untrusted.isEmpty())
+        return refuse(untrusted);
     const QByteArray name = QFile::encodeName(lockPath(path));
     int fd = -1;
     // Two tries: a lock file found there may be gone again before it is

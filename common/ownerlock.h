@@ -21,9 +21,11 @@ public:
     // lock cannot be had: what stands at the lock's path is no lock file
     // this user can open (only a regular file with one name is one: a link,
     // dangling or not, a folder, FIFO or device, or a second name of a file
-    // is neither opened nor changed), none can be made there (a folder this
-    // user may not write in, no space or inode left, a quota), or the file
-    // system takes no locks. why() then says which, in words.
+    // is neither opened nor changed), a link on the way is one a save
+    // would not follow (untrustedlink, common/files.h), none can be made
+    // there (a folder this user may not write in, no space or inode left, a
+    // quota), or the file system takes no locks. why() then says which, in
+    // words.
     bool acquire(const QString& path);
     // After a failed acquire: whether a holder has the lock.
     bool heldElsewhere() const { return m_heldElsewhere; }

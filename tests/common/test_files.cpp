@@ -17,9 +17,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include <csignal>
+#include <functional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -371,9 +373,10 @@ private Q_SLOTS:
     }
 
     // A save follows a chain of links only when every link in it is
-    // trusted; otherwise it is refused naming the file, and nothing under
-    // the folders changes, the read-only mark of the file the chain leads
-    // to included.
+    // trusted, and then writes the file the chain leads to and nothing
+    // else; otherwise it is refused naming the file, and nothing under the
+    // folders changes, the read-only mark of the file the chain leads to
+    // included.
     void savesFollowChainsOfTrustedLinks_data() { addLinkChainRows(); }
     void savesFollowChainsOfTrustedLinks()
     {
@@ -386,6 +389,7 @@ private Q_SLOTS:
         QVERIFY(makeLinkChain(t.work(), links));
         const QString saved = t.work() + u'/' + path;
         const QByteArray before = linkChainTree(t.work());
+        const QByteArray beside = linkChainTree(t.work(), false);
         QString error;
         try {
             writefile(saved, "written\r\n");
@@ -395,10 +399,56 @@ private Q_SLOTS:
         if (refusal.isEmpty()) {
             QVERIFY2(error.isEmpty(), qPrintable(error));
             QCOMPARE(readFile(linkChainTarget(t.work())), QByteArray("written\r\n"));
+            QCOMPARE(linkChainTree(t.work(), false), beside);
         } else {
             QVERIFY2(error.contains(saved) && error.contains(refusal), qPrintable(error));
             QCOMPARE(linkChainTree(t.work()), before);
         }
+    }
+
+    // A count shared by the users of a folder, and its lock, are read, made
+    // and replaced only through folder links a save would follow: another
+    // user's link for the folder could lead every user's count into a file
+    // of that user's choosing.
+    void sharedFilesOnlyThroughTrustedFolderLinks_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<bool>("followed");
+        QTest::newRow("another user's link") << "other: shared/dir -> ../private" << false;
+        QTest::newRow("the folder owner's link") << "other: theirs/dir -> ../private" << true;
+    }
+    void sharedFilesOnlyThroughTrustedFolderLinks()
+    {
+        QFETCH(QString, link);
+        QFETCH(bool, followed);
+        if (::geteuid() != 0)
+            QSKIP("only root can give a link to another user");
+        TempFolders t;
+        QVERIFY(makeLinkChain(t.work(), {link}));
+        const QString count = t.work() + u'/' + link.section(u' ', 1, 1) + QStringLiteral("/count.cfg");
+        const QString made = t.workFile("private/count.cfg");
+        const QByteArray before = linkChainTree(t.work());
+        OwnerLock lock;
+        QCOMPARE(lock.acquire(count), followed);
+        if (!followed) {
+            QVERIFY2(lock.why().contains("link another user made"), qPrintable(lock.why()));
+            for (const auto& use : std::initializer_list<std::function<void()>>{
+                     [&] { readsharedfile(count, 64); }, [&] { writesharedfile(count, "00000001\r\n"); }}) {
+                try {
+                    use();
+                    QFAIL("not refused");
+                } catch (const VError& e) {
+                    QVERIFY2(e.description().contains(count) && e.description().contains("link another user made"),
+                             qPrintable(e.description()));
+                }
+            }
+            QCOMPARE(linkChainTree(t.work()), before);
+            return;
+        }
+        QCOMPARE(readsharedfile(count, 64), std::nullopt);
+        writesharedfile(count, "00000001\r\n");
+        QCOMPARE(readFile(made), QByteArray("00000001\r\n"));
+        QVERIFY(QFileInfo::exists(OwnerLock::lockPath(made)));
     }
 
     // Root's links are followed, and so are the user's own in a folder

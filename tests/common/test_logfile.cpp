@@ -460,14 +460,17 @@ private Q_SLOTS:
         QVERIFY(makeLinkChain(dir.path(), links));
         const QString log = dir.filePath(path);
         const QByteArray before = linkChainTree(dir.path());
+        const QByteArray beside = linkChainTree(dir.path(), false);
         const bool logged = appendLog(log, "h", "log line");
         const bool recorded = appendRecord(log, "h", "record line");
         QCOMPARE(logged, refusal.isEmpty());
         QCOMPARE(recorded, refusal.isEmpty());
-        if (refusal.isEmpty())
+        if (refusal.isEmpty()) {
             QCOMPARE(readFile(linkChainTarget(dir.path())), QByteArray("kept\r\nlog line\r\nrecord line\r\n"));
-        else
+            QCOMPARE(linkChainTree(dir.path(), false), beside);
+        } else {
             QCOMPARE(linkChainTree(dir.path()), before);
+        }
     }
 
     void oneAlertPerRunOfFailures()

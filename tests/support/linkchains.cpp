@@ -59,6 +59,16 @@ void addLinkChainRows()
     QTest::newRow("own link to another user's dangling link")
         << QStringList{"home/tabs.ini -> ../shared/new.ini", "other: shared/new.ini -> ../private/new.ini"}
         << "home/tabs.ini" << another;
+    // A relative target goes on from the folder a link really stands in:
+    // after a folder link, "../" goes up from where that link led, not up
+    // the path's text (home/secret.ini), where anything may stand.
+    QTest::newRow("'..' at the name after a folder link")
+        << QStringList{"home/alias -> ../private/deep", "private/deep/x.ini -> ../secret.ini"} << "home/alias/x.ini"
+        << "";
+    QTest::newRow("'..' at the name after a folder link, another user's link up the text")
+        << QStringList{"shared/alias -> ../private/deep", "private/deep/x.ini -> ../secret.ini",
+                       "other: shared/secret.ini -> ../home/planted.ini"}
+        << "shared/alias/x.ini" << "";
     QTest::newRow("40 links") << ownChain(40) << "home/l0" << "";
     QTest::newRow("41 links") << ownChain(41) << "home/l0" << tooMany;
     QTest::newRow("a loop") << QStringList{"home/a -> b", "home/b -> a"} << "home/a" << tooMany;
@@ -73,7 +83,7 @@ bool makeLinkChain(const QString& base, const QStringList& links)
         return QDir().mkpath(path) && ::chmod(p.constData(), mode) == 0 && ::chown(p.constData(), owner, owner) == 0;
     };
     if (!folder("home", 0755, ::geteuid()) || !folder("shared", 0777, ::geteuid()) || !folder("theirs", 0777, other)
-        || !folder("private", 0755, ::geteuid()))
+        || !folder("private", 0755, ::geteuid()) || !folder("private/deep", 0755, ::geteuid()))
         return false;
     const QString target = writeFile(linkChainTarget(base), "kept\r\n");
     if (::chmod(QFile::encodeName(target).constData(), 0444) != 0)
@@ -100,13 +110,16 @@ QString linkChainTarget(const QString& base)
     return base + QStringLiteral("/private/secret.ini");
 }
 
-QByteArray linkChainTree(const QString& base)
+QByteArray linkChainTree(const QString& base, bool withTarget)
 {
+    const QString target = linkChainTarget(base);
     QByteArrayList entries;
     QDirIterator it(base, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
+        if (!withTarget && path == target)
+            continue;
         const QByteArray p = QFile::encodeName(path);
         struct stat st {};
         if (::lstat(p.constData(), &st) != 0)

@@ -9,7 +9,8 @@
 //
 // The folders under base: home/ (this user's), shared/ (this user's, open
 // to every user), theirs/ (another user's, open to every user), and
-// private/ holding secret.ini, the read-only file the chains lead to.
+// private/ holding secret.ini, the read-only file the chains lead to, and
+// the folder private/deep.
 
 #include <QByteArray>
 #include <QString>
@@ -27,5 +28,6 @@ bool makeLinkChain(const QString& base, const QStringList& links);
 // The file the chains lead to; it holds "kept\r\n" until written through one.
 QString linkChainTarget(const QString& base);
 // Everything under base, as text to compare before and after: each entry's
-// name, owner and mode, and a link's target or a file's bytes.
-QByteArray linkChainTree(const QString& base);
+// name, owner and mode, and a link's target or a file's bytes. Without the
+// target: all that a write through a followed chain must leave as it was.
+QByteArray linkChainTree(const QString& base, bool withTarget = true);
