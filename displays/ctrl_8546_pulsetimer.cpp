@@ -7,11 +7,10 @@
 #include "common/ft245.h"
 #include "common/pacing.h"
 #include "common/paths.h"
-#include "common/regularfile.h"
 #include "common/timeslice.h"
+#include "common/verror.h"
 
 #include <QCheckBox>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -279,7 +278,7 @@ bool Ctrl_8546_pulsetimer::pulsetimer48()
         m_stamps.advance(pulseCount(m_buffer, m_decoded));
         m_decoded += pulseRecordBytes;
         any = true;
-        if (m_capture) {
+        if (m_capture.isOpen()) {
             lines += m_stamps.csvLine().toLatin1();
             lines += "\r\n";
         }
@@ -289,7 +288,7 @@ bool Ctrl_8546_pulsetimer::pulsetimer48()
     }
     if (!any)
         return false;
-    if (m_capture && !lines.isEmpty())
+    if (m_capture.isOpen() && !lines.isEmpty())
         writeCapture(lines);
     const PulseShown shown = m_stamps.shown();
     ui()->pulsetimer->setText(shown.interval);
@@ -306,40 +305,24 @@ bool Ctrl_8546_pulsetimer::pulsetimer48()
 
 bool Ctrl_8546_pulsetimer::openCapture(const QString& path)
 {
-    // Only a regular file (or none yet) may be truncated: a FIFO would
-    // block the window and a device would take the pulses.
-    bool ok = !path.trimmed().isEmpty() && (!QFileInfo::exists(path) || isregularfile(path));
-    if (ok) {
-        auto file = std::make_unique<QFile>(path);
-        ok = file->open(QIODevice::WriteOnly | QIODevice::Truncate);
-        if (ok)
-            m_capture = std::move(file);
+    try {
+        m_capture.open(path.trimmed().isEmpty() ? QString() : path);
+    } catch (const VError& e) {
+        alertbox(QStringLiteral("Capture file error"), e.description(), 0);
+        return false;
     }
-    if (!ok)
-        alertbox(QStringLiteral("Capture file error"), QStringLiteral("Cannot create the capture file ") + path, 0);
-    return ok;
+    return true;
 }
 
 void Ctrl_8546_pulsetimer::writeCapture(const QByteArray& lines)
 {
-    // A slice's lines go out together and are flushed at once: the file
-    // keeps up with the board, and holds only whole lines at any moment
-    // the window could be closed.
-    const qint64 whole = m_capture->pos();
-    if (m_capture->write(lines) == lines.size() && m_capture->flush())
-        return;
-    m_failedCapture = m_capture->fileName();
-    closeCapture();
-    // What went out of the failed slice may end inside a line: the file
-    // keeps the slice's whole lines that reached it, and no part of one.
-    const qint64 reached = QFileInfo(m_failedCapture).size() - whole;
-    const qsizetype end = reached >= 2 ? lines.lastIndexOf("\r\n", qsizetype(qMin<qint64>(reached, lines.size())) - 2) : -1;
-    QFile::resize(m_failedCapture, end < 0 ? whole : whole + end + 2);
+    // A slice's lines go out together: the file keeps up with the board,
+    // and holds only whole lines at any moment the window could be closed.
+    if (!m_capture.writeLines(lines))
+        m_failedCapture = m_capture.path();
 }
 
 void Ctrl_8546_pulsetimer::closeCapture()
 {
-    if (m_capture)
-        m_capture->close();
-    m_capture.reset();
+    m_capture.close();
 }

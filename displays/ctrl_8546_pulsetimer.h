@@ -6,10 +6,9 @@
 #include "pulsestamps.h"
 
 #include "common/busysign.h"
+#include "common/files.h"
 #include "common/toolwindow.h"
 
-#include <QFile>
-#include <memory>
 
 class Ctrl_8546_pulsetimer : public ToolWindow {
     Q_OBJECT
@@ -27,7 +26,7 @@ public:
 
     // Bytes received and not yet decoded.
     QString receiveBuffer() const { return m_buffer.mid(m_decoded); }
-    bool recording() const { return m_capture != nullptr; }
+    bool recording() const { return m_capture.isOpen(); }
     // True while "Stop" decodes what had arrived before it.
     bool stopping() const { return m_stopping; }
 
@@ -58,6 +57,6 @@ private:
     bool m_stopping = false;
     BusySign m_busy;
     PulseStamps m_stamps;
-    std::unique_ptr<QFile> m_capture;
+    StreamFile m_capture;
     QString m_failedCapture; // a capture file whose write failed, not yet told
 };

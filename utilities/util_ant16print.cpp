@@ -18,9 +18,9 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
-#include <QPrinter>
+#include <QBuffer>
+#include <QPdfWriter>
 #include <QPushButton>
-#include <QTemporaryFile>
 
 #include <array>
 
@@ -220,40 +220,27 @@ bool Util_ant16print::printPdf(const QString& path, const ant16::Chart& chart)
         alertbox(title, QStringLiteral("Cannot write %1: %2.").arg(path, why), 0);
         return false;
     }
-    // The printer writes into a scratch file; the chart replaces the named
-    // file only when complete, so a failed print leaves an old PDF whole.
-    QTemporaryFile scratch(joinpath(worktemp(), QStringLiteral("ant16-XXXXXX.pdf")));
-    if (!scratch.open()) {
-        alertbox(title, QStringLiteral("Cannot write %1: no room for the print in %2.").arg(path, worktemp()), 0);
-        return false;
-    }
-    scratch.close();
+    // The chart is drawn in memory and replaces the named file only when
+    // complete, so a failed print leaves an old PDF whole.
+    QBuffer pdf;
+    pdf.open(QBuffer::WriteOnly);
     {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(scratch.fileName());
-        printer.setResolution(ant16::dpi);
-        printer.setCopyCount(1);
-        printer.setFullPage(true);
-        printer.setPageLayout(QPageLayout(
+        QPdfWriter writer(&pdf);
+        writer.setResolution(ant16::dpi);
+        writer.setPageLayout(QPageLayout(
             QPageSize(QSizeF(ant16::pageWidth, ant16::pageHeight) / ant16::dpi, QPageSize::Inch,
                       QStringLiteral("Ledger"), QPageSize::ExactMatch),
             QPageLayout::Portrait, QMarginsF()));
         QPainter painter;
-        if (!painter.begin(&printer)) {
+        if (!painter.begin(&writer)) {
             alertbox(title, QStringLiteral("Cannot write %1: the print could not start.").arg(path), 0);
             return false;
         }
         ant16::paintChart(painter, chart);
         painter.end();
     }
-    QFile done(scratch.fileName());
-    if (!done.open(QIODevice::ReadOnly)) {
-        alertbox(title, QStringLiteral("Cannot write %1: the print was lost.").arg(path), 0);
-        return false;
-    }
     try {
-        writefile(path, done.readAll());
+        writefile(path, pdf.data());
     } catch (const VError& e) {
         alertbox(title, e.description(), 0);
         return false;

@@ -4,6 +4,7 @@
 #include "pulseboard.h"
 
 #include "support/alertsink.h"
+#include "support/linkchains.h"
 #include "support/loopgaps.h"
 #include "support/quitting.h"
 #include "support/tempfolders.h"
@@ -25,6 +26,7 @@
 #include <csignal>
 #include <optional>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -299,6 +301,29 @@ private Q_SLOTS:
         QVERIFY(b.check("recorder")->isEnabled());
         QCOMPARE(b.board->written, QByteArray());
         QVERIFY(!b.w.recording());
+    }
+
+    // Another user's link at the capture file's path, in a folder every user
+    // may write in, could lead the capture onto any file the user may write
+    // and empty it: recording is refused before the board starts, naming
+    // the file, and the file the link leads to stays as it was.
+    void captureThroughAnotherUsersLinkRefused()
+    {
+        if (::geteuid() != 0)
+            QSKIP("only root can give a link to another user");
+        Bench b;
+        QVERIFY(makeLinkChain(b.folders.work(), {"other: shared/Capture.csv -> ../private/secret.ini"}));
+        const QByteArray before = linkChainTree(b.folders.work());
+        const QString capture = b.folders.workFile("shared/Capture.csv");
+        b.capturefile()->setText(capture);
+        AlertSink alerts;
+        b.run(true);
+        QTRY_COMPARE(alerts.titles, QStringList{"Capture file error"});
+        QVERIFY2(alerts.texts[0].contains(capture) && alerts.texts[0].contains("link another user made"),
+                 qPrintable(alerts.texts[0]));
+        QVERIFY(!b.w.recording());
+        QCOMPARE(b.board->written, QByteArray());
+        QCOMPARE(linkChainTree(b.folders.work()), before);
     }
 
     // A capture file that stops taking lines (here: the file size limit
