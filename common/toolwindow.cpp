@@ -322,7 +322,8 @@ void ToolWindow::setCaption(const QString& text)
 void ToolWindow::show()
 {
     load();
-    if (m_pendingDestroy)
+    // A load handler that failed has said why, and left no form to show.
+    if (m_pendingDestroy || !m_form)
         return;
     if (m_kind == Kind::Dialog) {
         auto* dlg = qobject_cast<QDialog*>(m_form);

@@ -29,6 +29,7 @@ public:
     int loads = 0;
     int unloads = 0;
     int kept = 0;          // never set by the load handler
+    bool failLoad = false; // the load handler raises an error
     bool waitEnded = false;
     bool formAfterWait = false;
     QString typed;
@@ -58,7 +59,12 @@ protected:
         on(ui->box, &QLineEdit::textChanged, [this](const QString& t) { typed = t; });
         on(ui->go, &QPushButton::clicked, [] { throw VError(8018, "The port is not open"); });
     }
-    void onLoad() override { ++loads; }
+    void onLoad() override
+    {
+        ++loads;
+        if (failLoad)
+            throw VError(53, "File not found");
+    }
     void onUnload() override { ++unloads; }
 };
 
@@ -87,6 +93,25 @@ private Q_SLOTS:
         w.setLeft(300);
         QCOMPARE(w.top(), 1500.0);
         QCOMPARE(w.left(), 300.0);
+        w.unload();
+    }
+
+    // A window whose load handler fails says why and stays closed: shown
+    // from code, as from the menu, it is not shown half built.
+    void showAfterAFailedLoad()
+    {
+        Probe_window& w = FormSlots::get<Probe_window>();
+        w.failLoad = true;
+        const int unloads = w.unloads;
+        ModalAnswer answer("Command1_0");
+        w.show();
+        QVERIFY(answer.answered());
+        QVERIFY2(answer.text().contains("File not found"), qPrintable(answer.text()));
+        QVERIFY(!w.isLoaded());
+        QCOMPARE(w.unloads, unloads); // nothing half set is saved
+        w.failLoad = false;
+        w.show();
+        QVERIFY(w.visible());
         w.unload();
     }
 
