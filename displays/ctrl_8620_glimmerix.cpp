@@ -290,18 +290,20 @@ QString Ctrl_8620_glimmerix::savedSerial()
     }
     // Only a missing file starts the count, at the design's 00000000. One
     // whose first line holds no digit (empty, blank, garbled) lost its
-    // count: starting again would hand out every number again. Left as it
-    // is, for the operator to mend.
+    // count: starting again would hand out every number again; one with
+    // more digits than a count has would step back to its last eight.
+    // Left as it is, for the operator to mend.
     if (!bytes)
         return QStringLiteral("00000000");
-    if (const auto serial = settingsSerial(splitTextLines(*bytes)))
+    QString fault;
+    if (const auto serial = settingsSerial(splitTextLines(*bytes), &fault))
         return *serial;
     throw VError(verr::PathFileAccess,
-                 QStringLiteral("Cannot use ") + settingsPath()
-                     + QStringLiteral(": it holds no serial number (its first line has no digits).\r\n\r\n"
-                                      "The Glimmerix window stays closed: it counts serial numbers in this file, "
-                                      "and would hand out every number again. Put the next serial number in its "
-                                      "first line, or remove the file to start at 00000000."));
+                 QStringLiteral("Cannot use ") + settingsPath() + QStringLiteral(": it holds no serial number (")
+                     + fault
+                     + QStringLiteral(").\r\n\r\nThe Glimmerix window stays closed: it counts serial numbers in "
+                                      "this file, and would hand out numbers again. Put the next serial number in "
+                                      "its first line, or remove the file to start at 00000000."));
 }
 
 void Ctrl_8620_glimmerix::saveSettings()

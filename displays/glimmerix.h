@@ -92,7 +92,8 @@ QString csvField(const QString& text);
 
 // The serial number a settings file holds: its first line brought to eight
 // digits. None when that line holds no digit (an empty file, a blank first
-// line, text or bytes with no number): such a file holds no count.
-std::optional<QString> settingsSerial(const QStringList& lines);
+// line, text or bytes with no number) or more than eight: such a file holds
+// no count, and fault, when given, tells why in words.
+std::optional<QString> settingsSerial(const QStringList& lines, QString* fault = nullptr);
 
 } // namespace glimmerix

@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 
@@ -284,9 +285,10 @@ private Q_SLOTS:
         QCOMPARE(eightDigits(text), eight);
         QCOMPARE(nextSerial(text).value_or(QString()), next);
         QCOMPARE(previousSerial(text).value_or(QString()), previous);
-        // A first line with no digit holds no number, whatever follows it.
-        const bool digits = std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
-        QCOMPARE(settingsSerial({text, "55"}), digits ? std::optional(eight) : std::nullopt);
+        // A first line with no digit, or more than eight, holds no count,
+        // whatever follows it.
+        const auto digits = std::count_if(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+        QCOMPARE(settingsSerial({text, "55"}), digits > 0 && digits <= 8 ? std::optional(eight) : std::nullopt);
     }
 
     void blockRecordAndSettings()
@@ -1060,28 +1062,35 @@ private Q_SLOTS:
     }
 
     // The number a settings file holds, which the window opens on and saves
-    // back. A file whose first line holds no number has lost its count: the
-    // window stays closed, naming the file, and leaves it as it is, since
-    // starting again at 00000000 would hand every number out again.
+    // back. A file whose first line holds no number, or more digits than a
+    // serial number has, has lost its count: the window stays closed, naming
+    // the file and why, and leaves it as it is, since starting again at
+    // 00000000, or at the last eight digits, would hand numbers out again.
     void settingsFile_data()
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("serial"); // "" where the window stays closed
-        QTest::newRow("plain") << QByteArray("00001234\r\n") << "00001234";
-        QTest::newRow("LF, no zeros") << QByteArray("42\n7\n") << "00000042";
-        QTest::newRow("garbled") << QByteArray("ab1c2\x01\xff\r\n99") << "00000012";
-        QTest::newRow("too many digits") << QByteArray("1234567890") << "34567890";
-        QTest::newRow("zero") << QByteArray("0\r\n") << "00000000";
-        QTest::newRow("empty") << QByteArray() << "";
-        QTest::newRow("blank first line") << QByteArray("\r\n00001234\r\n") << "";
-        QTest::newRow("blanks only") << QByteArray("   \r\n") << "";
-        QTest::newRow("no digits") << QByteArray("serial number\r\n") << "";
-        QTest::newRow("binary") << QByteArray("\x00\xfe\x80\x01", 4) << "";
+        QTest::addColumn<QString>("saved");  // the count saved at close, or why the window stayed closed
+        QTest::newRow("plain") << QByteArray("00001234\r\n") << "00001234" << "00001234";
+        QTest::newRow("LF, no zeros") << QByteArray("42\n7\n") << "00000042" << "00000042";
+        QTest::newRow("garbled") << QByteArray("ab1c2\x01\xff\r\n99") << "00000012" << "00000012";
+        QTest::newRow("zero") << QByteArray("0\r\n") << "00000000" << "00000000";
+        const QString noDigits = QStringLiteral("its first line has no digits");
+        const QString tooMany = QStringLiteral("its first line has more digits than the eight of a serial number");
+        QTest::newRow("empty") << QByteArray() << "" << noDigits;
+        QTest::newRow("blank first line") << QByteArray("\r\n00001234\r\n") << "" << noDigits;
+        QTest::newRow("blanks only") << QByteArray("   \r\n") << "" << noDigits;
+        QTest::newRow("no digits") << QByteArray("serial number\r\n") << "" << noDigits;
+        QTest::newRow("binary") << QByteArray("\x00\xfe\x80\x01", 4) << "" << noDigits;
+        QTest::newRow("nine digits") << QByteArray("000001234\r\n") << "" << tooMany;
+        QTest::newRow("ten digits") << QByteArray("1234567890") << "" << tooMany;
+        QTest::newRow("twelve digits") << QByteArray("123456789012\r\n") << "" << tooMany;
     }
     void settingsFile()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, serial);
+        QFETCH(QString, saved);
         TempFolders folders(false);
         const QString cfg = writeFile(Ctrl_8620_glimmerix::settingsPath(), bytes);
         // Narrower than a count file its folder shares gets, so that a
@@ -1095,6 +1104,11 @@ private Q_SLOTS:
         };
         const QString before = fileOf();
         auto& w = FormSlots::get<Ctrl_8620_glimmerix>();
+        // A row that fails with the window open leaves none to the next.
+        const auto closed = qScopeGuard([&w] {
+            if (w.isLoaded())
+                w.unload();
+        });
         AlertSink sink;
         mainWindow().popup(QStringLiteral("ctrl_8620_glimmerix"));
         if (!serial.isEmpty()) {
@@ -1102,12 +1116,12 @@ private Q_SLOTS:
             QVERIFY2(sink.titles.isEmpty(), qPrintable(sink.texts.join(u' ')));
             QCOMPARE(w.form()->findChild<QLineEdit*>("serialnumber")->text(), serial);
             w.unload();
-            QCOMPARE(readFile(cfg), serial.toLatin1() + "\r\n");
+            QCOMPARE(readFile(cfg), saved.toLatin1() + "\r\n");
             return;
         }
         QVERIFY(!w.isLoaded());
         QCOMPARE(sink.titles.size(), 1);
-        QVERIFY2(sink.texts.first().contains(cfg + QStringLiteral(": it holds no serial number")),
+        QVERIFY2(sink.texts.first().contains(cfg + QStringLiteral(": it holds no serial number (") + saved + u')'),
                  qPrintable(sink.texts.first()));
         QCOMPARE(readFile(cfg), bytes);
         QCOMPARE(fileOf(), before);
