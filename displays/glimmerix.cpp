@@ -155,19 +155,17 @@ QString eightDigits(const QString& text)
     return (QStringLiteral("00000000") + digitsOf(text)).right(8);
 }
 
-namespace {
-QString serialOf(qint64 value)
+QString countText(qint64 count)
 {
-    return QString::number(value).rightJustified(8, u'0');
+    return QString::number(count).rightJustified(8, u'0');
 }
-} // namespace
 
 std::optional<QString> nextSerial(const QString& text)
 {
     const qint64 value = eightDigits(text).toLongLong();
-    if (value >= 99999999)
+    if (value >= lastSerial)
         return std::nullopt;
-    return serialOf(value + 1);
+    return countText(value + 1);
 }
 
 std::optional<QString> previousSerial(const QString& text)
@@ -175,7 +173,7 @@ std::optional<QString> previousSerial(const QString& text)
     const qint64 value = eightDigits(text).toLongLong();
     if (value <= 0)
         return std::nullopt;
-    return serialOf(value - 1);
+    return countText(value - 1);
 }
 
 QString datestampFor(const QDate& date)

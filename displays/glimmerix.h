@@ -72,6 +72,10 @@ QString eightDigits(const QString& text);
 std::optional<QString> nextSerial(const QString& text);
 std::optional<QString> previousSerial(const QString& text);
 
+constexpr qint64 lastSerial = 99999999;
+// A count as the settings file holds it: eight digits.
+QString countText(qint64 count);
+
 // The date stamp as the block carries it: yyyy/MM/dd.
 QString datestampFor(const QDate& date);
 // The factory block: the date, one blank, the serial number.

@@ -989,46 +989,83 @@ private Q_SLOTS:
         QVERIFY(b.record().endsWith("," + eightDigits(before).toLatin1() + "\r\n"));
     }
 
-    // Each confirmed "Write+" puts the advanced number on the disk at once,
-    // so a crash or a power cut before the window closes never hands a
-    // shipped number out again.
+    // Each "Write+" puts the count past its number on the disk before the
+    // number leaves: read at the moment the board takes each write, as the
+    // next start would read it after a crash, a kill or a power cut.
     void advancedSerialSavedAtOnce()
     {
         Bench b;
+        const QString cfg = Ctrl_8620_glimmerix::settingsPath();
+        QStringList countAtEachWrite;
+        connect(&b.sim, &BoardSimulator::commandReceived, &b.sim, [&](const QString& line) {
+            if (line.startsWith("$00120B"))
+                countAtEachWrite << QString::fromLatin1(readFile(cfg));
+        });
         b.setSerial("00000007");
-        for (const char* next : {"00000008", "00000009"}) {
+        for (int i = 0; i < 3; ++i)
             b.confirmedWrite(5);
-            QCOMPARE(b.text("serialnumber"), QString::fromLatin1(next));
-            // Read with the window still open, as the next start would
-            // after a crash.
-            QCOMPARE(readFile(Ctrl_8620_glimmerix::settingsPath()), QByteArray(next) + "\r\n");
-        }
+        QCOMPARE(countAtEachWrite, QStringList({"00000008\r\n", "00000009\r\n", "00000010\r\n"}));
+        QCOMPARE(b.text("serialnumber"), QStringLiteral("00000010"));
     }
 
-    // The advanced number cannot be saved: the settings alert, and the
-    // window goes on; the next advance saves it once it can. The board's
-    // record line is on the disk before the alert waits on the operator.
+    // The count past the number cannot be saved: nothing is sent, and each
+    // press of "Write+" tries again and tells why; "Write", which saves
+    // nothing, still writes the board. Once the count can be saved,
+    // "Write+" sends the number it could not before.
     void advancedSerialUnsaved()
     {
         Bench b;
         const QString cfg = Ctrl_8620_glimmerix::settingsPath();
         QVERIFY(QDir().mkpath(cfg));
         AlertSink sink;
-        QByteArray recordWhileOpen;
-        sink.whileOpen = [&] { recordWhileOpen = b.record(); };
         b.setSerial("00000007");
-        b.confirmedWrite(5);
-        QCOMPARE(sink.titles, QStringList{"Settings file error"});
-        QVERIFY2(recordWhileOpen.endsWith(",2008/01/01,00000007\r\n"), recordWhileOpen.constData());
-        QVERIFY(sink.texts.first().contains("Glimmerix.cfg"));
-        QCOMPARE(b.text("serialnumber"), QStringLiteral("00000008"));
-        QVERIFY(b.record().endsWith(",2008/01/01,00000007\r\n"));
+        b.click(5);
+        b.click(5);
+        QCOMPARE(sink.titles, QStringList({"Settings file error", "Settings file error"}));
+        for (const QString& text : sink.texts)
+            QVERIFY2(text.contains(cfg) && text.contains("Nothing was sent"), qPrintable(text));
+        QCOMPARE(b.text("rstat"), QString());
+        b.confirmedWrite(2);
+        QCOMPARE(sink.titles.size(), 2);
 
         QVERIFY(QDir(cfg).removeRecursively());
         b.confirmedWrite(5);
-        QCOMPARE(sink.titles.size(), 1);
-        QCOMPARE(b.text("serialnumber"), QStringLiteral("00000009"));
-        QCOMPARE(readFile(cfg), QByteArray("00000009\r\n"));
+        QCOMPARE(sink.titles.size(), 2);
+        // The board took only the "Write" and the last "Write+", each with
+        // its dump: the refused presses sent nothing before them.
+        const QString write7 = "$00120B" + QString::fromLatin1(block7.toLatin1().toHex().toUpper());
+        QCOMPARE(b.sim.commands(), QStringList({write7, "$0011", write7, "$0011"}));
+        QCOMPARE(b.text("serialnumber"), QStringLiteral("00000008"));
+        QCOMPARE(readFile(cfg), QByteArray("00000008\r\n"));
+        QCOMPARE(b.record().count(",2008/01/01,00000007\r\n"), 2);
+    }
+
+    // A "Write+" the board never answers leaves the box on its number, which
+    // may be on the board all the same: closing the window keeps the count
+    // past it, unless the operator set the box himself since.
+    void unansweredWriteThenClosed_data()
+    {
+        QTest::addColumn<QString>("then"); // "-", or digits typed
+        QTest::addColumn<QByteArray>("saved");
+        QTest::newRow("nothing") << "" << QByteArray("00000008\r\n");
+        QTest::newRow("\"-\"") << "-" << QByteArray("00000006\r\n");
+        QTest::newRow("typed") << "3" << QByteArray("00000003\r\n");
+    }
+    void unansweredWriteThenClosed()
+    {
+        QFETCH(QString, then);
+        QFETCH(QByteArray, saved);
+        Bench b;
+        b.sim.setSilent(true);
+        b.unansweredWrite(5, 7, "Acme");
+        b.clock.advance(2500);
+        QCOMPARE(b.text("serialnumber"), QStringLiteral("00000007"));
+        if (then == QLatin1String("-"))
+            b.click(4);
+        else if (!then.isEmpty())
+            retype(b.edit("serialnumber"), then);
+        b.w.unload();
+        QCOMPARE(readFile(Ctrl_8620_glimmerix::settingsPath()), saved);
     }
 
     void serialNumberBox()
@@ -1259,7 +1296,8 @@ private Q_SLOTS:
     void noPort()
     {
         Bench b(false);
-        for (int button : {0, 1, 2}) {
+        b.setSerial("00000007");
+        for (int button : {0, 1, 2, 5}) {
             ModalAnswer alert("Command1_0");
             b.click(button);
             QVERIFY(alert.answered());
@@ -1267,6 +1305,8 @@ private Q_SLOTS:
         }
         QCOMPARE(b.reading(2), QStringLiteral("Wait:W"));
         QCOMPARE(b.text("rstat"), QStringLiteral("Wait"));
+        // "Write+" sent nothing, so it spent no number.
+        QVERIFY(!QFile::exists(Ctrl_8620_glimmerix::settingsPath()));
         QTest::qWait(30);
         QVERIFY(b.sim.received().isEmpty());
     }
