@@ -268,7 +268,8 @@ void Ctrl_8620_glimmerix::onLoad()
     m_pending.clear();
     m_count = count.toLongLong();
     m_chosen = false;
-    setSerial(count);
+    // Past the last number the box stays on it, and "Write+" refuses it.
+    setSerial(m_count > lastSerial ? countText(lastSerial) : count);
 }
 
 void Ctrl_8620_glimmerix::onUnload()
@@ -314,21 +315,30 @@ bool Ctrl_8620_glimmerix::reserve(const QString& serial)
 {
     const qint64 number = serial.toLongLong();
     // 00000000 is the number "Write+" never advances: nothing follows it
-    // to be reserved, and it goes out as "Write" sends it. No number
-    // follows the last one either.
-    if (number == 0 || number == lastSerial)
+    // to be reserved, and it goes out as "Write" sends it.
+    if (number == 0)
         return true;
-    // On the disk before the number leaves: a crash, a kill or a power cut
-    // at any moment then costs at most a number no board took, never a
-    // number handed out twice.
-    if (const auto failed = writeSerial(number + 1)) {
-        settingsAlert(VError(failed->number(),
-                             failed->description()
-                                 + QStringLiteral("\r\n\r\nNothing was sent: a serial number goes to a board "
-                                                  "only once the count past it is saved.")));
+    if (number == lastSerial && m_count > lastSerial) {
+        alertbox(QStringLiteral("Serial number"),
+                 QStringLiteral("The last serial number, 99999999, was handed out already. Nothing was sent: "
+                                "\"Write+\" hands each number to one board only."),
+                 0);
         return false;
     }
-    m_count = number + 1;
+    // On the disk before the number leaves: a crash, a kill or a power cut
+    // at any moment then costs at most a number no board took, never a
+    // number handed out twice. The count past the last number stands past
+    // every number already, and saved lower it would let 99999999 go again.
+    if (m_count <= lastSerial) {
+        if (const auto failed = writeSerial(number + 1)) {
+            settingsAlert(VError(failed->number(),
+                                 failed->description()
+                                     + QStringLiteral("\r\n\r\nNothing was sent: a serial number goes to a "
+                                                      "board only once the count past it is saved.")));
+            return false;
+        }
+        m_count = number + 1;
+    }
     m_chosen = false;
     return true;
 }

@@ -227,8 +227,9 @@ QString recordLine(const QString& customer, const QString& version, const QStrin
 std::optional<QString> settingsSerial(const QStringList& lines, QString* fault)
 {
     const QString digits = lines.isEmpty() ? QString() : digitsOf(lines.first());
-    if (!digits.isEmpty() && digits.size() <= 8)
-        return eightDigits(digits);
+    const QString pastLast = countText(lastSerial + 1);
+    if (!digits.isEmpty() && (digits.size() <= 8 || digits == pastLast))
+        return digits == pastLast ? pastLast : eightDigits(digits);
     // Its last eight digits would be a count stepped back, handing out
     // numbers again as surely as a count started over.
     if (fault)

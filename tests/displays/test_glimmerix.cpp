@@ -1068,6 +1068,53 @@ private Q_SLOTS:
         QCOMPARE(readFile(Ctrl_8620_glimmerix::settingsPath()), saved);
     }
 
+    // 99999999 goes to one board: once it went, "Write+" refuses it with an
+    // alert and sends nothing, also after the window was closed and opened
+    // again. "Write" still sends it, and "-" lets the operator go on from a
+    // number he chooses.
+    void lastSerialHandedOutOnce()
+    {
+        Bench b;
+        const QString cfg = Ctrl_8620_glimmerix::settingsPath();
+        const QString writeLast = "$00120B" + QString::fromLatin1(QByteArray("2008/01/01 99999999").toHex().toUpper());
+        AlertSink sink;
+        b.setSerial("99999999");
+        b.confirmedWrite(5);
+        QCOMPARE(sink.titles, QStringList{"Serial number"});
+        QCOMPARE(readFile(cfg), QByteArray("100000000\r\n"));
+        // "Write+" pressed on 99999999: refused with one alert.
+        const auto refused = [&] {
+            const qsizetype before = sink.texts.size();
+            b.click(5);
+            const QStringList raised = sink.texts.mid(before);
+            return raised.size() == 1 && raised[0].contains("The last serial number, 99999999, was handed out already")
+                && b.text("serialnumber") == QLatin1String("99999999");
+        };
+        QVERIFY2(refused(), qPrintable(sink.texts.join(u'|')));
+        b.w.unload();
+        QCOMPARE(readFile(cfg), QByteArray("100000000\r\n"));
+        mainWindow().popup(QStringLiteral("ctrl_8620_glimmerix"));
+        QVERIFY2(b.w.isLoaded(), qPrintable(sink.texts.join(u'|')));
+        b.choose(b.pty.path());
+        QVERIFY2(refused(), qPrintable(sink.texts.join(u'|')));
+        // Only the first press reached the board: the "Write" sent now is
+        // the next thing it takes after that write's dump.
+        b.confirmedWrite(2);
+        QCOMPARE(b.sim.commands(), QStringList({writeLast, "$0011", writeLast, "$0011"}));
+
+        // A number below it goes out with "Write+" and advances the box onto
+        // 99999999, which stays refused: the count on the disk stays past it.
+        b.click(4);
+        b.confirmedWrite(5);
+        QCOMPARE(b.sim.commands()[4].right(16), QString::fromLatin1(QByteArray("99999998").toHex().toUpper()));
+        QCOMPARE(readFile(cfg), QByteArray("100000000\r\n"));
+        QVERIFY2(refused(), qPrintable(sink.texts.join(u'|')));
+        b.confirmedWrite(2);
+        QCOMPARE(b.sim.commands().mid(6), QStringList({writeLast, "$0011"}));
+        b.w.unload();
+        QCOMPARE(readFile(cfg), QByteArray("100000000\r\n"));
+    }
+
     void serialNumberBox()
     {
         Bench b(false);
@@ -1103,6 +1150,7 @@ private Q_SLOTS:
     // serial number has, has lost its count: the window stays closed, naming
     // the file and why, and leaves it as it is, since starting again at
     // 00000000, or at the last eight digits, would hand numbers out again.
+    // The count past the last number opens on 99999999 and stays.
     void settingsFile_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -1112,6 +1160,7 @@ private Q_SLOTS:
         QTest::newRow("LF, no zeros") << QByteArray("42\n7\n") << "00000042" << "00000042";
         QTest::newRow("garbled") << QByteArray("ab1c2\x01\xff\r\n99") << "00000012" << "00000012";
         QTest::newRow("zero") << QByteArray("0\r\n") << "00000000" << "00000000";
+        QTest::newRow("past the last") << QByteArray("100000000\r\n") << "99999999" << "100000000";
         const QString noDigits = QStringLiteral("its first line has no digits");
         const QString tooMany = QStringLiteral("its first line has more digits than the eight of a serial number");
         QTest::newRow("empty") << QByteArray() << "" << noDigits;
@@ -1122,6 +1171,7 @@ private Q_SLOTS:
         QTest::newRow("nine digits") << QByteArray("000001234\r\n") << "" << tooMany;
         QTest::newRow("ten digits") << QByteArray("1234567890") << "" << tooMany;
         QTest::newRow("twelve digits") << QByteArray("123456789012\r\n") << "" << tooMany;
+        QTest::newRow("past the last, a digit more") << QByteArray("1000000000\r\n") << "" << tooMany;
     }
     void settingsFile()
     {
