@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QTextCursor>
 
+#include <algorithm>
 #include <array>
 
 using namespace glimmerix;
@@ -200,6 +201,7 @@ void Ctrl_8620_glimmerix::build(QWidget* form)
         if (Ui* v = ui())
             setSerial(eightDigits(v->serialnumber->text()));
     });
+    on(u->serialnumber, &QLineEdit::textEdited, [this] { m_chosen = true; });
     button(3, "+", 2220, 3420, 375, 315);
     button(4, "-", 2640, 3420, 375, 315);
     label(form, QStringLiteral("Date"), 3180, 3465, 480, QStringLiteral("Label_date"));
@@ -256,7 +258,7 @@ void Ctrl_8620_glimmerix::onLoad()
     }
     // Read before the port is set up, so that a refusal leaves nothing
     // to undo.
-    const QString number = savedSerial();
+    const QString count = savedSerial();
     m_grid = TestGrid{};
     serial.load();
     initchars();
@@ -264,7 +266,10 @@ void Ctrl_8620_glimmerix::onLoad()
     u->datestamp->setText(datestampFor(today()));
     u->model->setCurrentIndex(0);
     m_pending.clear();
-    setSerial(number);
+    m_count = count.toLongLong();
+    m_chosen = false;
+    // Past the last number the box stays on it, and "Write+" refuses it.
+    setSerial(m_count > lastSerial ? countText(lastSerial) : count);
 }
 
 void Ctrl_8620_glimmerix::onUnload()
@@ -290,33 +295,73 @@ QString Ctrl_8620_glimmerix::savedSerial()
     }
     // Only a missing file starts the count, at the design's 00000000. One
     // whose first line holds no digit (empty, blank, garbled) lost its
-    // count: starting again would hand out every number again. Left as it
-    // is, for the operator to mend.
+    // count: starting again would hand out every number again; one with
+    // more digits than a count has would step back to its last eight.
+    // Left as it is, for the operator to mend.
     if (!bytes)
         return QStringLiteral("00000000");
-    if (const auto serial = settingsSerial(splitTextLines(*bytes)))
-        return *serial;
+    QString fault;
+    if (const auto count = settingsSerial(splitTextLines(*bytes), &fault))
+        return *count;
     throw VError(verr::PathFileAccess,
-                 QStringLiteral("Cannot use ") + settingsPath()
-                     + QStringLiteral(": it holds no serial number (its first line has no digits).\r\n\r\n"
-                                      "The Glimmerix window stays closed: it counts serial numbers in this file, "
-                                      "and would hand out every number again. Put the next serial number in its "
-                                      "first line, or remove the file to start at 00000000."));
+                 QStringLiteral("Cannot use ") + settingsPath() + QStringLiteral(": it holds no serial number (")
+                     + fault
+                     + QStringLiteral(").\r\n\r\nThe Glimmerix window stays closed: it counts serial numbers in "
+                                      "this file, and would hand out numbers again. Put the next serial number in "
+                                      "its first line, or remove the file to start at 00000000."));
+}
+
+bool Ctrl_8620_glimmerix::reserve(const QString& serial)
+{
+    const qint64 number = serial.toLongLong();
+    // 00000000 is the number "Write+" never advances: nothing follows it
+    // to be reserved, and it goes out as "Write" sends it.
+    if (number == 0)
+        return true;
+    if (number == lastSerial && m_count > lastSerial) {
+        alertbox(QStringLiteral("Serial number"),
+                 QStringLiteral("The last serial number, 99999999, was handed out already. Nothing was sent: "
+                                "\"Write+\" hands each number to one board only."),
+                 0);
+        return false;
+    }
+    // On the disk before the number leaves: a crash, a kill or a power cut
+    // at any moment then costs at most a number no board took, never a
+    // number handed out twice. The count past the last number stands past
+    // every number already, and saved lower it would let 99999999 go again.
+    if (m_count <= lastSerial) {
+        if (const auto failed = writeSerial(number + 1)) {
+            settingsAlert(VError(failed->number(),
+                                 failed->description()
+                                     + QStringLiteral("\r\n\r\nNothing was sent: a serial number goes to a "
+                                                      "board only once the count past it is saved.")));
+            return false;
+        }
+        m_count = number + 1;
+    }
+    m_chosen = false;
+    return true;
 }
 
 void Ctrl_8620_glimmerix::saveSettings()
 {
-    if (const auto failed = writeSerial())
+    Ui* u = ui();
+    if (!u)
+        return;
+    qint64 count = eightDigits(u->serialnumber->text()).toLongLong();
+    // Unless the operator chose the number himself, the count never goes
+    // back below the one reserved: a "Write+" the board never answered
+    // left the box on a number that may be on that board all the same.
+    if (!m_chosen)
+        count = std::max(count, m_count);
+    if (const auto failed = writeSerial(count))
         settingsAlert(*failed);
 }
 
-std::optional<VError> Ctrl_8620_glimmerix::writeSerial()
+std::optional<VError> Ctrl_8620_glimmerix::writeSerial(qint64 count)
 {
-    Ui* u = ui();
-    if (!u)
-        return std::nullopt;
     try {
-        writesharedfile(settingsPath(), encodeOwnText(eightDigits(u->serialnumber->text()) + QStringLiteral("\r\n")));
+        writesharedfile(settingsPath(), encodeOwnText(countText(count) + QStringLiteral("\r\n")));
     } catch (const VError& e) {
         return e;
     }
@@ -368,8 +413,10 @@ void Ctrl_8620_glimmerix::Command1_Click(int index)
     case 4: {
         Ui* u = ui();
         const QString text = u->serialnumber->text();
-        if (const auto next = index == 3 ? nextSerial(text) : previousSerial(text))
+        if (const auto next = index == 3 ? nextSerial(text) : previousSerial(text)) {
             setSerial(*next);
+            m_chosen = true;
+        }
         break;
     }
     default:
@@ -418,6 +465,9 @@ void Ctrl_8620_glimmerix::write(bool advance)
     if (!singlebytefits(QStringLiteral("the shipped-boards record ") + recordPath(),
                         {{QStringLiteral("Customer"), u->customer->text()},
                          {QStringLiteral("Model"), u->model->currentText()}}))
+        return;
+    // Nothing goes out without a port: there is nothing to reserve for.
+    if (advance && serial.portopen != 0 && !reserve(u->serialnumber->text()))
         return;
     u->rstat->setText(QStringLiteral("Wait"));
     setBackColor(u->rstat, colors::white);
@@ -522,36 +572,28 @@ void Ctrl_8620_glimmerix::writeAnswer(const QString& frame)
     }
     if (!first)
         return;
-    // The board now carries its number: the next one and the board's
-    // record line are on the disk before anything that can wait on the
-    // operator or the port (an alert, the dump), so a crash or a power cut
-    // meanwhile never hands the number out again nor loses the line.
+    // The count past the board's number was saved before it was sent: the
+    // box only catches up with it.
     bool lastNumberReached = false;
-    std::optional<VError> unsaved;
     const QString number = eightDigits(written.serial);
     if (written.advance && number.toLongLong() != 0) {
-        if (const auto next = nextSerial(number)) {
+        if (const auto next = nextSerial(number))
             setSerial(*next);
-            unsaved = writeSerial();
-        } else {
+        else
             lastNumberReached = true;
-        }
     }
     if (last) {
         u->eeread->clear();
         u->rvmblock->clear();
     }
     // The line stands for a board that left with this serial number: it is
-    // on the disk before the window goes on as if it were recorded.
+    // on the disk before anything that can wait on the operator or the port
+    // (an alert, the dump), so a crash or a power cut meanwhile never loses
+    // it.
     const QString record = recordPath();
     const QString line =
         recordLine(written.customer, written.version, written.model, written.datestamp, written.serial);
-    const bool recorded = appendRecord(record, recordHeader(), line);
-    // The first alert may see the window closed: the second still tells
-    // what the operator must do.
-    if (unsaved)
-        settingsAlert(*unsaved);
-    if (!recorded)
+    if (!appendRecord(record, recordHeader(), line))
         recordAlert(record, line);
     if (!ui() || aborted())
         return;

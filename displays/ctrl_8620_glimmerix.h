@@ -62,17 +62,27 @@ private:
     static void recordAlert(const QString& record, const QString& line);
     void showGrid();
     void setSerial(const QString& text);
-    // The number saved in the settings file; VError when it cannot be used.
+    // The count saved in the settings file; VError when it cannot be used.
     static QString savedSerial();
+    // Saves the count past the serial number "Write+" is about to send.
+    // False, told in an alert, when that number must not go out.
+    bool reserve(const QString& serial);
     void saveSettings();
-    // Writes the number shown; the error when it cannot, shown by nothing.
-    std::optional<VError> writeSerial();
+    // Writes the count; the error when it cannot, shown by nothing.
+    static std::optional<VError> writeSerial(qint64 count);
     static void settingsAlert(const VError& e);
 
     glimmerix::TestGrid m_grid;
     // The serial number is handed to one board only: one window on a
     // program folder counts it, across programs, from load to unload.
     OwnerLock m_counter;
+    // The count on the disk as this window read or last reserved it, and
+    // whether the operator has set the box himself since ("+", "-",
+    // typing). His choice is saved as it stands; else the save at unload
+    // never goes below this count, as the number before it may be on a
+    // board that never answered.
+    qint64 m_count = 0;
+    bool m_chosen = false;
     // Oldest first. The board answers the presses one by one in the order
     // they came, and the answer carries nothing else to tell them apart.
     std::deque<PendingWrite> m_pending;

@@ -4,8 +4,6 @@
 
 #include <QStringList>
 
-#include <algorithm>
-
 namespace glimmerix {
 
 QString chars(const QString& frame, int from, int to)
@@ -141,28 +139,33 @@ DumpLine decodeDump(const QString& frame)
     return out;
 }
 
-QString eightDigits(const QString& text)
+namespace {
+QString digitsOf(const QString& text)
 {
     QString digits;
     for (QChar c : text)
         if (c >= u'0' && c <= u'9')
             digits += c;
-    return (QStringLiteral("00000000") + digits).right(8);
-}
-
-namespace {
-QString serialOf(qint64 value)
-{
-    return QString::number(value).rightJustified(8, u'0');
+    return digits;
 }
 } // namespace
+
+QString eightDigits(const QString& text)
+{
+    return (QStringLiteral("00000000") + digitsOf(text)).right(8);
+}
+
+QString countText(qint64 count)
+{
+    return QString::number(count).rightJustified(8, u'0');
+}
 
 std::optional<QString> nextSerial(const QString& text)
 {
     const qint64 value = eightDigits(text).toLongLong();
-    if (value >= 99999999)
+    if (value >= lastSerial)
         return std::nullopt;
-    return serialOf(value + 1);
+    return countText(value + 1);
 }
 
 std::optional<QString> previousSerial(const QString& text)
@@ -170,7 +173,7 @@ std::optional<QString> previousSerial(const QString& text)
     const qint64 value = eightDigits(text).toLongLong();
     if (value <= 0)
         return std::nullopt;
-    return serialOf(value - 1);
+    return countText(value - 1);
 }
 
 QString datestampFor(const QDate& date)
@@ -221,12 +224,18 @@ QString recordLine(const QString& customer, const QString& version, const QStrin
         .join(u',');
 }
 
-std::optional<QString> settingsSerial(const QStringList& lines)
+std::optional<QString> settingsSerial(const QStringList& lines, QString* fault)
 {
-    const auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
-    if (lines.isEmpty() || std::none_of(lines.first().begin(), lines.first().end(), digit))
-        return std::nullopt;
-    return eightDigits(lines.first());
+    const QString digits = lines.isEmpty() ? QString() : digitsOf(lines.first());
+    const QString pastLast = countText(lastSerial + 1);
+    if (!digits.isEmpty() && (digits.size() <= 8 || digits == pastLast))
+        return digits == pastLast ? pastLast : eightDigits(digits);
+    // Its last eight digits would be a count stepped back, handing out
+    // numbers again as surely as a count started over.
+    if (fault)
+        *fault = digits.isEmpty() ? QStringLiteral("its first line has no digits")
+                                  : QStringLiteral("its first line has more digits than the eight of a serial number");
+    return std::nullopt;
 }
 
 } // namespace glimmerix

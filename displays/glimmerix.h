@@ -72,6 +72,12 @@ QString eightDigits(const QString& text);
 std::optional<QString> nextSerial(const QString& text);
 std::optional<QString> previousSerial(const QString& text);
 
+constexpr qint64 lastSerial = 99999999;
+// A count as the settings file holds it: eight digits, and nine for the one
+// past the last serial number ("100000000"), which says that 99999999 has
+// gone to a board already.
+QString countText(qint64 count);
+
 // The date stamp as the block carries it: yyyy/MM/dd.
 QString datestampFor(const QDate& date);
 // The factory block: the date, one blank, the serial number.
@@ -90,9 +96,11 @@ QString recordLine(const QString& customer, const QString& version, const QStrin
                    const QString& datestamp, const QString& serial);
 QString csvField(const QString& text);
 
-// The serial number a settings file holds: its first line brought to eight
-// digits. None when that line holds no digit (an empty file, a blank first
-// line, text or bytes with no number): such a file holds no count.
-std::optional<QString> settingsSerial(const QStringList& lines);
+// The count a settings file holds: its first line brought to eight digits,
+// or the count past the last serial number as it stands. None when that
+// line holds no digit (an empty file, a blank first line, text or bytes
+// with no number) or more than eight (other than that count): such a file
+// holds no count, and fault, when given, tells why in words.
+std::optional<QString> settingsSerial(const QStringList& lines, QString* fault = nullptr);
 
 } // namespace glimmerix

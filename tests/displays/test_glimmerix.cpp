@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 
@@ -284,9 +285,10 @@ private Q_SLOTS:
         QCOMPARE(eightDigits(text), eight);
         QCOMPARE(nextSerial(text).value_or(QString()), next);
         QCOMPARE(previousSerial(text).value_or(QString()), previous);
-        // A first line with no digit holds no number, whatever follows it.
-        const bool digits = std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
-        QCOMPARE(settingsSerial({text, "55"}), digits ? std::optional(eight) : std::nullopt);
+        // A first line with no digit, or more than eight, holds no count,
+        // whatever follows it.
+        const auto digits = std::count_if(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+        QCOMPARE(settingsSerial({text, "55"}), digits > 0 && digits <= 8 ? std::optional(eight) : std::nullopt);
     }
 
     void blockRecordAndSettings()
@@ -987,46 +989,130 @@ private Q_SLOTS:
         QVERIFY(b.record().endsWith("," + eightDigits(before).toLatin1() + "\r\n"));
     }
 
-    // Each confirmed "Write+" puts the advanced number on the disk at once,
-    // so a crash or a power cut before the window closes never hands a
-    // shipped number out again.
+    // Each "Write+" puts the count past its number on the disk before the
+    // number leaves: read at the moment the board takes each write, as the
+    // next start would read it after a crash, a kill or a power cut.
     void advancedSerialSavedAtOnce()
     {
         Bench b;
+        const QString cfg = Ctrl_8620_glimmerix::settingsPath();
+        QStringList countAtEachWrite;
+        connect(&b.sim, &BoardSimulator::commandReceived, &b.sim, [&](const QString& line) {
+            if (line.startsWith("$00120B"))
+                countAtEachWrite << QString::fromLatin1(readFile(cfg));
+        });
         b.setSerial("00000007");
-        for (const char* next : {"00000008", "00000009"}) {
+        for (int i = 0; i < 3; ++i)
             b.confirmedWrite(5);
-            QCOMPARE(b.text("serialnumber"), QString::fromLatin1(next));
-            // Read with the window still open, as the next start would
-            // after a crash.
-            QCOMPARE(readFile(Ctrl_8620_glimmerix::settingsPath()), QByteArray(next) + "\r\n");
-        }
+        QCOMPARE(countAtEachWrite, QStringList({"00000008\r\n", "00000009\r\n", "00000010\r\n"}));
+        QCOMPARE(b.text("serialnumber"), QStringLiteral("00000010"));
     }
 
-    // The advanced number cannot be saved: the settings alert, and the
-    // window goes on; the next advance saves it once it can. The board's
-    // record line is on the disk before the alert waits on the operator.
+    // The count past the number cannot be saved: nothing is sent, and each
+    // press of "Write+" tries again and tells why; "Write", which saves
+    // nothing, still writes the board. Once the count can be saved,
+    // "Write+" sends the number it could not before.
     void advancedSerialUnsaved()
     {
         Bench b;
         const QString cfg = Ctrl_8620_glimmerix::settingsPath();
         QVERIFY(QDir().mkpath(cfg));
         AlertSink sink;
-        QByteArray recordWhileOpen;
-        sink.whileOpen = [&] { recordWhileOpen = b.record(); };
         b.setSerial("00000007");
-        b.confirmedWrite(5);
-        QCOMPARE(sink.titles, QStringList{"Settings file error"});
-        QVERIFY2(recordWhileOpen.endsWith(",2008/01/01,00000007\r\n"), recordWhileOpen.constData());
-        QVERIFY(sink.texts.first().contains("Glimmerix.cfg"));
-        QCOMPARE(b.text("serialnumber"), QStringLiteral("00000008"));
-        QVERIFY(b.record().endsWith(",2008/01/01,00000007\r\n"));
+        b.click(5);
+        b.click(5);
+        QCOMPARE(sink.titles, QStringList({"Settings file error", "Settings file error"}));
+        for (const QString& text : sink.texts)
+            QVERIFY2(text.contains(cfg) && text.contains("Nothing was sent"), qPrintable(text));
+        QCOMPARE(b.text("rstat"), QString());
+        b.confirmedWrite(2);
+        QCOMPARE(sink.titles.size(), 2);
 
         QVERIFY(QDir(cfg).removeRecursively());
         b.confirmedWrite(5);
-        QCOMPARE(sink.titles.size(), 1);
-        QCOMPARE(b.text("serialnumber"), QStringLiteral("00000009"));
-        QCOMPARE(readFile(cfg), QByteArray("00000009\r\n"));
+        QCOMPARE(sink.titles.size(), 2);
+        // The board took only the "Write" and the last "Write+", each with
+        // its dump: the refused presses sent nothing before them.
+        const QString write7 = "$00120B" + QString::fromLatin1(block7.toLatin1().toHex().toUpper());
+        QCOMPARE(b.sim.commands(), QStringList({write7, "$0011", write7, "$0011"}));
+        QCOMPARE(b.text("serialnumber"), QStringLiteral("00000008"));
+        QCOMPARE(readFile(cfg), QByteArray("00000008\r\n"));
+        QCOMPARE(b.record().count(",2008/01/01,00000007\r\n"), 2);
+    }
+
+    // A "Write+" the board never answers leaves the box on its number, which
+    // may be on the board all the same: closing the window keeps the count
+    // past it, unless the operator set the box himself since.
+    void unansweredWriteThenClosed_data()
+    {
+        QTest::addColumn<QString>("then"); // "-", or digits typed
+        QTest::addColumn<QByteArray>("saved");
+        QTest::newRow("nothing") << "" << QByteArray("00000008\r\n");
+        QTest::newRow("\"-\"") << "-" << QByteArray("00000006\r\n");
+        QTest::newRow("typed") << "3" << QByteArray("00000003\r\n");
+    }
+    void unansweredWriteThenClosed()
+    {
+        QFETCH(QString, then);
+        QFETCH(QByteArray, saved);
+        Bench b;
+        b.sim.setSilent(true);
+        b.unansweredWrite(5, 7, "Acme");
+        b.clock.advance(2500);
+        QCOMPARE(b.text("serialnumber"), QStringLiteral("00000007"));
+        if (then == QLatin1String("-"))
+            b.click(4);
+        else if (!then.isEmpty())
+            retype(b.edit("serialnumber"), then);
+        b.w.unload();
+        QCOMPARE(readFile(Ctrl_8620_glimmerix::settingsPath()), saved);
+    }
+
+    // 99999999 goes to one board: once it went, "Write+" refuses it with an
+    // alert and sends nothing, also after the window was closed and opened
+    // again. "Write" still sends it, and "-" lets the operator go on from a
+    // number he chooses.
+    void lastSerialHandedOutOnce()
+    {
+        Bench b;
+        const QString cfg = Ctrl_8620_glimmerix::settingsPath();
+        const QString writeLast = "$00120B" + QString::fromLatin1(QByteArray("2008/01/01 99999999").toHex().toUpper());
+        AlertSink sink;
+        b.setSerial("99999999");
+        b.confirmedWrite(5);
+        QCOMPARE(sink.titles, QStringList{"Serial number"});
+        QCOMPARE(readFile(cfg), QByteArray("100000000\r\n"));
+        // "Write+" pressed on 99999999: refused with one alert.
+        const auto refused = [&] {
+            const qsizetype before = sink.texts.size();
+            b.click(5);
+            const QStringList raised = sink.texts.mid(before);
+            return raised.size() == 1 && raised[0].contains("The last serial number, 99999999, was handed out already")
+                && b.text("serialnumber") == QLatin1String("99999999");
+        };
+        QVERIFY2(refused(), qPrintable(sink.texts.join(u'|')));
+        b.w.unload();
+        QCOMPARE(readFile(cfg), QByteArray("100000000\r\n"));
+        mainWindow().popup(QStringLiteral("ctrl_8620_glimmerix"));
+        QVERIFY2(b.w.isLoaded(), qPrintable(sink.texts.join(u'|')));
+        b.choose(b.pty.path());
+        QVERIFY2(refused(), qPrintable(sink.texts.join(u'|')));
+        // Only the first press reached the board: the "Write" sent now is
+        // the next thing it takes after that write's dump.
+        b.confirmedWrite(2);
+        QCOMPARE(b.sim.commands(), QStringList({writeLast, "$0011", writeLast, "$0011"}));
+
+        // A number below it goes out with "Write+" and advances the box onto
+        // 99999999, which stays refused: the count on the disk stays past it.
+        b.click(4);
+        b.confirmedWrite(5);
+        QCOMPARE(b.sim.commands()[4].right(16), QString::fromLatin1(QByteArray("99999998").toHex().toUpper()));
+        QCOMPARE(readFile(cfg), QByteArray("100000000\r\n"));
+        QVERIFY2(refused(), qPrintable(sink.texts.join(u'|')));
+        b.confirmedWrite(2);
+        QCOMPARE(b.sim.commands().mid(6), QStringList({writeLast, "$0011"}));
+        b.w.unload();
+        QCOMPARE(readFile(cfg), QByteArray("100000000\r\n"));
     }
 
     void serialNumberBox()
@@ -1060,28 +1146,38 @@ private Q_SLOTS:
     }
 
     // The number a settings file holds, which the window opens on and saves
-    // back. A file whose first line holds no number has lost its count: the
-    // window stays closed, naming the file, and leaves it as it is, since
-    // starting again at 00000000 would hand every number out again.
+    // back. A file whose first line holds no number, or more digits than a
+    // serial number has, has lost its count: the window stays closed, naming
+    // the file and why, and leaves it as it is, since starting again at
+    // 00000000, or at the last eight digits, would hand numbers out again.
+    // The count past the last number opens on 99999999 and stays.
     void settingsFile_data()
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("serial"); // "" where the window stays closed
-        QTest::newRow("plain") << QByteArray("00001234\r\n") << "00001234";
-        QTest::newRow("LF, no zeros") << QByteArray("42\n7\n") << "00000042";
-        QTest::newRow("garbled") << QByteArray("ab1c2\x01\xff\r\n99") << "00000012";
-        QTest::newRow("too many digits") << QByteArray("1234567890") << "34567890";
-        QTest::newRow("zero") << QByteArray("0\r\n") << "00000000";
-        QTest::newRow("empty") << QByteArray() << "";
-        QTest::newRow("blank first line") << QByteArray("\r\n00001234\r\n") << "";
-        QTest::newRow("blanks only") << QByteArray("   \r\n") << "";
-        QTest::newRow("no digits") << QByteArray("serial number\r\n") << "";
-        QTest::newRow("binary") << QByteArray("\x00\xfe\x80\x01", 4) << "";
+        QTest::addColumn<QString>("saved");  // the count saved at close, or why the window stayed closed
+        QTest::newRow("plain") << QByteArray("00001234\r\n") << "00001234" << "00001234";
+        QTest::newRow("LF, no zeros") << QByteArray("42\n7\n") << "00000042" << "00000042";
+        QTest::newRow("garbled") << QByteArray("ab1c2\x01\xff\r\n99") << "00000012" << "00000012";
+        QTest::newRow("zero") << QByteArray("0\r\n") << "00000000" << "00000000";
+        QTest::newRow("past the last") << QByteArray("100000000\r\n") << "99999999" << "100000000";
+        const QString noDigits = QStringLiteral("its first line has no digits");
+        const QString tooMany = QStringLiteral("its first line has more digits than the eight of a serial number");
+        QTest::newRow("empty") << QByteArray() << "" << noDigits;
+        QTest::newRow("blank first line") << QByteArray("\r\n00001234\r\n") << "" << noDigits;
+        QTest::newRow("blanks only") << QByteArray("   \r\n") << "" << noDigits;
+        QTest::newRow("no digits") << QByteArray("serial number\r\n") << "" << noDigits;
+        QTest::newRow("binary") << QByteArray("\x00\xfe\x80\x01", 4) << "" << noDigits;
+        QTest::newRow("nine digits") << QByteArray("000001234\r\n") << "" << tooMany;
+        QTest::newRow("ten digits") << QByteArray("1234567890") << "" << tooMany;
+        QTest::newRow("twelve digits") << QByteArray("123456789012\r\n") << "" << tooMany;
+        QTest::newRow("past the last, a digit more") << QByteArray("1000000000\r\n") << "" << tooMany;
     }
     void settingsFile()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, serial);
+        QFETCH(QString, saved);
         TempFolders folders(false);
         const QString cfg = writeFile(Ctrl_8620_glimmerix::settingsPath(), bytes);
         // Narrower than a count file its folder shares gets, so that a
@@ -1095,6 +1191,11 @@ private Q_SLOTS:
         };
         const QString before = fileOf();
         auto& w = FormSlots::get<Ctrl_8620_glimmerix>();
+        // A row that fails with the window open leaves none to the next.
+        const auto closed = qScopeGuard([&w] {
+            if (w.isLoaded())
+                w.unload();
+        });
         AlertSink sink;
         mainWindow().popup(QStringLiteral("ctrl_8620_glimmerix"));
         if (!serial.isEmpty()) {
@@ -1102,12 +1203,12 @@ private Q_SLOTS:
             QVERIFY2(sink.titles.isEmpty(), qPrintable(sink.texts.join(u' ')));
             QCOMPARE(w.form()->findChild<QLineEdit*>("serialnumber")->text(), serial);
             w.unload();
-            QCOMPARE(readFile(cfg), serial.toLatin1() + "\r\n");
+            QCOMPARE(readFile(cfg), saved.toLatin1() + "\r\n");
             return;
         }
         QVERIFY(!w.isLoaded());
         QCOMPARE(sink.titles.size(), 1);
-        QVERIFY2(sink.texts.first().contains(cfg + QStringLiteral(": it holds no serial number")),
+        QVERIFY2(sink.texts.first().contains(cfg + QStringLiteral(": it holds no serial number (") + saved + u')'),
                  qPrintable(sink.texts.first()));
         QCOMPARE(readFile(cfg), bytes);
         QCOMPARE(fileOf(), before);
@@ -1245,7 +1346,8 @@ private Q_SLOTS:
     void noPort()
     {
         Bench b(false);
-        for (int button : {0, 1, 2}) {
+        b.setSerial("00000007");
+        for (int button : {0, 1, 2, 5}) {
             ModalAnswer alert("Command1_0");
             b.click(button);
             QVERIFY(alert.answered());
@@ -1253,6 +1355,8 @@ private Q_SLOTS:
         }
         QCOMPARE(b.reading(2), QStringLiteral("Wait:W"));
         QCOMPARE(b.text("rstat"), QStringLiteral("Wait"));
+        // "Write+" sent nothing, so it spent no number.
+        QVERIFY(!QFile::exists(Ctrl_8620_glimmerix::settingsPath()));
         QTest::qWait(30);
         QVERIFY(b.sim.received().isEmpty());
     }
