@@ -12,8 +12,8 @@ set(patterns
     "QSaveFile"
     "QTemporaryFile"
     "(QIODevice|QFileDevice|QFile)::(WriteOnly|ReadWrite|Append|Truncate|NewOnly)"
-    "fstream"
-    "(^|[^A-Za-z_])(fopen|freopen|fdopen|creat|truncate|ftruncate)[ ]*\\("
+    "(ofstream|[^i]fstream)"
+    "(^|[^A-Za-z_.>])(fopen|freopen|fdopen|creat|truncate|ftruncate)[ ]*\\("
     "O_(WRONLY|RDWR|CREAT|TRUNC|APPEND)"
     "QFile::(copy|resize|link|rename)[ ]*\\("
     "setOutputFileName"
@@ -40,7 +40,9 @@ set(caught
     "    if (!f.open(QFile::Append))"
     "    QTemporaryFile scratch(name)"
     "    std::ofstream out(name)"
+    "    std::fstream io(name)"
     "    FILE* f = fopen(name, \"w\")"
+    "    ::truncate(name, 0)"
     "    const int fd = ::open(name, O_WRONLY | O_CREAT, 0666)"
     "    QFile::resize(path, 0)"
     "    printer.setOutputFileName(scratch.fileName())"
@@ -51,7 +53,9 @@ set(passed
     "    QPdfWriter writer(&pdf)"
     "    if (!f.open(QIODevice::ReadOnly))"
     "    m_setting.save(settingsPath(), folder)"
-    "    s.x.resize(n)")
+    "    s.x.resize(n)"
+    "    text.truncate(n)"
+    "    std::ifstream in(name)")
 foreach(line IN LISTS caught)
     writes("${line}" hit)
     if(hit STREQUAL "")
