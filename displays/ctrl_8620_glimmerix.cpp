@@ -201,7 +201,7 @@ void Ctrl_8620_glimmerix::build(QWidget* form)
         if (Ui* v = ui())
             setSerial(eightDigits(v->serialnumber->text()));
     });
-    on(u->serialnumber, &QLineEdit::textEdited, [this] { m_chosen = true; });
+    on(u->serialnumber, &QLineEdit::textEdited, [this] { m_touched = true; });
     button(3, "+", 2220, 3420, 375, 315);
     button(4, "-", 2640, 3420, 375, 315);
     label(form, QStringLiteral("Date"), 3180, 3465, 480, QStringLiteral("Label_date"));
@@ -267,9 +267,8 @@ void Ctrl_8620_glimmerix::onLoad()
     u->model->setCurrentIndex(0);
     m_pending.clear();
     m_count = count.toLongLong();
-    m_chosen = false;
     // Past the last number the box stays on it, and "Write+" refuses it.
-    setSerial(m_count > lastSerial ? countText(lastSerial) : count);
+    showOwn(std::min(m_count, lastSerial));
 }
 
 void Ctrl_8620_glimmerix::onUnload()
@@ -327,9 +326,10 @@ bool Ctrl_8620_glimmerix::reserve(const QString& serial)
     }
     // On the disk before the number leaves: a crash, a kill or a power cut
     // at any moment then costs at most a number no board took, never a
-    // number handed out twice. The count past the last number stands past
-    // every number already, and saved lower it would let 99999999 go again.
-    if (m_count <= lastSerial) {
+    // number handed out twice. A number below the count (a retry, or one
+    // the operator went back to) is covered already: saved lower, the count
+    // would hand out again every number sent between.
+    if (number + 1 > m_count) {
         if (const auto failed = writeSerial(number + 1)) {
             settingsAlert(VError(failed->number(),
                                  failed->description()
@@ -339,8 +339,21 @@ bool Ctrl_8620_glimmerix::reserve(const QString& serial)
         }
         m_count = number + 1;
     }
-    m_chosen = false;
+    showOwn(number);
     return true;
+}
+
+bool Ctrl_8620_glimmerix::chosen() const
+{
+    Ui* u = ui();
+    return m_touched && u && eightDigits(u->serialnumber->text()).toLongLong() != m_shown;
+}
+
+void Ctrl_8620_glimmerix::showOwn(qint64 number)
+{
+    setSerial(countText(number));
+    m_shown = number;
+    m_touched = false;
 }
 
 void Ctrl_8620_glimmerix::saveSettings()
@@ -352,7 +365,7 @@ void Ctrl_8620_glimmerix::saveSettings()
     // Unless the operator chose the number himself, the count never goes
     // back below the one reserved: a "Write+" the board never answered
     // left the box on a number that may be on that board all the same.
-    if (!m_chosen)
+    if (!chosen())
         count = std::max(count, m_count);
     if (const auto failed = writeSerial(count))
         settingsAlert(*failed);
@@ -415,7 +428,7 @@ void Ctrl_8620_glimmerix::Command1_Click(int index)
         const QString text = u->serialnumber->text();
         if (const auto next = index == 3 ? nextSerial(text) : previousSerial(text)) {
             setSerial(*next);
-            m_chosen = true;
+            m_touched = true;
         }
         break;
     }
@@ -573,12 +586,17 @@ void Ctrl_8620_glimmerix::writeAnswer(const QString& frame)
     if (!first)
         return;
     // The count past the board's number was saved before it was sent: the
-    // box only catches up with it.
+    // box only catches up with it, from the number written. A box moved
+    // since, by the operator or by a later write, keeps what it shows: the
+    // answer is matched to its write by order alone, and one taken for an
+    // older write than it answered would move the box back onto a number
+    // sent already.
     bool lastNumberReached = false;
     const QString number = eightDigits(written.serial);
-    if (written.advance && number.toLongLong() != 0) {
-        if (const auto next = nextSerial(number))
-            setSerial(*next);
+    if (written.advance && number.toLongLong() != 0
+        && eightDigits(u->serialnumber->text()).toLongLong() == number.toLongLong()) {
+        if (number.toLongLong() < lastSerial)
+            showOwn(number.toLongLong() + 1);
         else
             lastNumberReached = true;
     }

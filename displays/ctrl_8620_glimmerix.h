@@ -76,13 +76,19 @@ private:
     // The serial number is handed to one board only: one window on a
     // program folder counts it, across programs, from load to unload.
     OwnerLock m_counter;
-    // The count on the disk as this window read or last reserved it, and
-    // whether the operator has set the box himself since ("+", "-",
-    // typing). His choice is saved as it stands; else the save at unload
-    // never goes below this count, as the number before it may be on a
-    // board that never answered.
+    // The count on the disk as this window read or last reserved. Only the
+    // operator moves it back: "Write+" never saves below it, and the save
+    // at unload goes below it only for a number he chose, as the number
+    // before it may be on a board that never answered.
     qint64 m_count = 0;
-    bool m_chosen = false;
+    // The number the window last put in the box itself (at load, sending
+    // "Write+", advancing after a confirmed write), and whether the
+    // operator has touched the box since ("+", "-", typing). Touches that
+    // leave the box on that number choose nothing.
+    qint64 m_shown = 0;
+    bool m_touched = false;
+    bool chosen() const;
+    void showOwn(qint64 number);
     // Oldest first. The board answers the presses one by one in the order
     // they came, and the answer carries nothing else to tell them apart.
     std::deque<PendingWrite> m_pending;

@@ -659,8 +659,10 @@ private Q_SLOTS:
                                                       << 1;
         QTest::newRow("Write, then Write+") << "WA" << QByteArray("aa") << "OK" << "A" << "00000008" << 1;
         QTest::newRow("Write+, then Write") << "AW" << QByteArray("aa") << "OK" << "A" << "00000007" << 1;
+        // The next board's number stays in the box: its write may be
+        // retried, and 8 is below a number sent already.
         QTest::newRow("pressed twice, then the next board refused")
-            << "AAB" << QByteArray("aax") << "?" << "A" << "00000008" << 0;
+            << "AAB" << QByteArray("aax") << "?" << "A" << "00000020" << 0;
         QTest::newRow("pressed twice, x then a, then the next board")
             << "AAB" << QByteArray("xaa") << "OK" << "AB" << "00000021" << 1;
         QTest::newRow("two dates") << "AD" << QByteArray("aa") << "OK" << "AD" << "00000008" << 1;
@@ -1066,6 +1068,155 @@ private Q_SLOTS:
             retype(b.edit("serialnumber"), then);
         b.w.unload();
         QCOMPARE(readFile(Ctrl_8620_glimmerix::settingsPath()), saved);
+    }
+
+    // Two "Write+" presses the board does not answer, the second on a number
+    // the operator set higher, then one answer: the other was lost, and the
+    // window, matching answers by order, takes it for the first write. The
+    // box stays on the second number (which goes out again as the retry)
+    // and the count on the disk never falls below it, so no number the
+    // board took goes out again after it.
+    void lostAnswerAfterAHigherNumber_data()
+    {
+        QTest::addColumn<QString>("then"); // "+" pressed twice, or digits typed
+        QTest::addColumn<QStringList>("writes"); // number sent > count on the disk then
+        QTest::addColumn<QStringList>("counts"); // count on the disk after each press
+        QTest::newRow("\"+\" \"+\"") << "++" << QStringList{"09>10", "11>12", "11>12", "12>13"}
+                                   << QStringList{"10", "12", "12", "13"};
+        QTest::newRow("typed 17") << "17" << QStringList{"09>10", "17>18", "17>18", "18>19"}
+                                  << QStringList{"10", "18", "18", "19"};
+    }
+    void lostAnswerAfterAHigherNumber()
+    {
+        QFETCH(QString, then);
+        QFETCH(QStringList, writes);
+        QFETCH(QStringList, counts);
+        Bench b;
+        AlertSink sink;
+        const QString cfg = Ctrl_8620_glimmerix::settingsPath();
+        const auto count = [&] { return QString::fromLatin1(readFile(cfg)).trimmed().right(2); };
+        QStringList received;
+        connect(&b.sim, &BoardSimulator::commandReceived, &b.sim, [&](const QString& line) {
+            if (line.startsWith("$00120B"))
+                received << QString::fromLatin1(QByteArray::fromHex(line.right(4).toLatin1())) + u'>' + count();
+        });
+        QStringList countAfter;
+        b.sim.setSilent(true);
+        b.unansweredWrite(5, 9, "Acme");
+        countAfter << count();
+        if (then == QLatin1String("++")) {
+            b.click(3);
+            b.click(3);
+        } else {
+            retype(b.edit("serialnumber"), then);
+        }
+        const int before = b.sim.commands().size();
+        b.click(5);
+        QTRY_COMPARE(b.sim.commands().size(), before + 1);
+        countAfter << count();
+        const QString second = b.text("serialnumber");
+
+        b.sim.sendRaw("!0012a\r");
+        QTRY_VERIFY(b.record().endsWith(",2008/01/01,00000009\r\n"));
+        QCOMPARE(b.text("serialnumber"), second);
+        QCOMPARE(b.text("rstat"), QStringLiteral("Wait"));
+
+        // The operator waits, then presses again with the board answering.
+        b.clock.advance(2500);
+        b.sim.setSilent(false);
+        for (int i = 0; i < 2; ++i) {
+            b.confirmedWrite(5);
+            countAfter << count();
+        }
+        QCOMPARE(received, writes);
+        QCOMPARE(countAfter, counts);
+        QCOMPARE(b.text("serialnumber").right(2), QString::number(counts.last().toInt()));
+        QVERIFY2(sink.titles.isEmpty(), qPrintable(sink.texts.join(u'|')));
+    }
+
+    // The operator goes back to a board's number to write it again: it goes
+    // out with "Write+", but the count on the disk stays past the numbers
+    // sent before, and the window opens there again.
+    void writePlusBelowTheCount()
+    {
+        Bench b;
+        const QString cfg = Ctrl_8620_glimmerix::settingsPath();
+        b.setSerial("00000009");
+        b.confirmedWrite(5);
+        b.confirmedWrite(5);
+        QCOMPARE(readFile(cfg), QByteArray("00000011\r\n"));
+        b.click(4);
+        b.click(4);
+        b.confirmedWrite(5);
+        QCOMPARE(b.sim.commands()[4].right(16), QString::fromLatin1(QByteArray("00000009").toHex().toUpper()));
+        QCOMPARE(readFile(cfg), QByteArray("00000011\r\n"));
+        QCOMPARE(b.text("serialnumber"), QStringLiteral("00000010"));
+        b.w.unload();
+        QCOMPARE(readFile(cfg), QByteArray("00000011\r\n"));
+    }
+
+    // "+" then "-", or "-" then "+", leave the box on the number it showed:
+    // no choice of the operator's, so closing keeps the count past the
+    // number sent last, and the window opens again past it. A box that
+    // ends elsewhere is his choice and is saved as it stands.
+    void touchesThatEndWhereTheyBegan_data()
+    {
+        QTest::addColumn<int>("sent"); // by "Write+": 99999999 answered, 13 not
+        QTest::addColumn<QString>("touches"); // "+" and "-" pressed, or digits typed
+        QTest::addColumn<QByteArray>("saved");
+        QTest::addColumn<QString>("next"); // sent by "Write+" after reopening; "" refused
+        QTest::newRow("last, - +") << 99999999 << "-+" << QByteArray("100000000\r\n") << "";
+        QTest::newRow("last, + - ends lower") << 99999999 << "+-" << QByteArray("99999998\r\n") << "99999998";
+        QTest::newRow("unanswered, + -") << 13 << "+-" << QByteArray("00000014\r\n") << "00000014";
+        QTest::newRow("unanswered, - +") << 13 << "-+" << QByteArray("00000014\r\n") << "00000014";
+        QTest::newRow("unanswered, 13 typed") << 13 << "13" << QByteArray("00000014\r\n") << "00000014";
+        QTest::newRow("unanswered, 12 typed") << 13 << "12" << QByteArray("00000012\r\n") << "00000012";
+    }
+    void touchesThatEndWhereTheyBegan()
+    {
+        QFETCH(int, sent);
+        QFETCH(QString, touches);
+        QFETCH(QByteArray, saved);
+        QFETCH(QString, next);
+        Bench b;
+        AlertSink sink;
+        if (sent == lastSerial) {
+            b.setSerial(countText(sent));
+            b.confirmedWrite(5);
+            QCOMPARE(sink.titles, QStringList{"Serial number"});
+        } else {
+            b.sim.setSilent(true);
+            b.unansweredWrite(5, sent, "Acme");
+            b.clock.advance(2500);
+        }
+        QCOMPARE(b.text("serialnumber"), countText(sent));
+        if (touches.front().isDigit()) {
+            retype(b.edit("serialnumber"), touches);
+        } else {
+            for (QChar t : touches)
+                b.click(t == u'+' ? 3 : 4);
+        }
+        b.w.unload();
+        QCOMPARE(readFile(Ctrl_8620_glimmerix::settingsPath()), saved);
+
+        mainWindow().popup(QStringLiteral("ctrl_8620_glimmerix"));
+        QVERIFY2(b.w.isLoaded(), qPrintable(sink.texts.join(u'|')));
+        b.choose(b.pty.path());
+        b.sim.setSilent(false);
+        b.sim.clearRecord();
+        const qsizetype alerts = sink.titles.size();
+        if (next.isEmpty()) {
+            QCOMPARE(b.text("serialnumber"), countText(lastSerial));
+            b.click(5);
+            QCOMPARE(sink.titles.mid(alerts), QStringList{"Serial number"});
+            b.click(1); // a dump: the first thing the board takes now
+            QTRY_VERIFY(b.eeread().contains("30:"));
+            QCOMPARE(b.sim.commands(), QStringList{"$0011"});
+        } else {
+            QCOMPARE(b.text("serialnumber"), next);
+            b.confirmedWrite(5);
+            QCOMPARE(b.sim.commands().first().right(16), QString::fromLatin1(next.toLatin1().toHex().toUpper()));
+        }
     }
 
     // 99999999 goes to one board: once it went, "Write+" refuses it with an
