@@ -1183,6 +1183,9 @@ private Q_SLOTS:
         if (sent == lastSerial) {
             b.setSerial(countText(sent));
             b.confirmedWrite(5);
+            // All of the dump, which else would wait on the line for the
+            // window opened next.
+            QTRY_VERIFY(b.eeread().contains("30:"));
             QCOMPARE(sink.titles, QStringList{"Serial number"});
         } else {
             b.sim.setSilent(true);
@@ -1210,8 +1213,7 @@ private Q_SLOTS:
             b.click(5);
             QCOMPARE(sink.titles.mid(alerts), QStringList{"Serial number"});
             b.click(1); // a dump: the first thing the board takes now
-            QTRY_VERIFY(b.eeread().contains("30:"));
-            QCOMPARE(b.sim.commands(), QStringList{"$0011"});
+            QTRY_COMPARE(b.sim.commands(), QStringList{"$0011"});
         } else {
             QCOMPARE(b.text("serialnumber"), next);
             b.confirmedWrite(5);
